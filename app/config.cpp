@@ -1,0 +1,5 @@
+#include "app/config.hpp"
+
+namespace config {
+const char* appName() { return kAppName; }
+}  // namespace config

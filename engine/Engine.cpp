@@ -1,0 +1,224 @@
+#include "engine/Engine.hpp"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "engine/render/Assets.hpp"
+
+namespace engine {
+
+double processUptimeMs() {
+  // Linux: field 22 of /proc/self/stat is the start time in clock ticks since boot.
+  std::ifstream stat("/proc/self/stat");
+  std::string s((std::istreambuf_iterator<char>(stat)), {});
+  auto close = s.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream in(s.substr(close + 2));
+  std::string field;
+  for (int i = 3; i < 22 && in >> field; ++i) {
+  }
+  unsigned long long startTicks = 0;
+  in >> startTicks;
+  std::ifstream up("/proc/uptime");
+  double uptime = 0;
+  up >> uptime;
+  double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+  return std::max(0.0, (uptime - startTicks / ticks) * 1000.0);
+}
+
+Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
+  background = opts_.background;
+  if (opts_.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+    std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+  if (!TTF_WasInit()) TTF_Init();
+
+  if (opts_.resourceDirs.empty())
+    opts_.resourceDirs = {PIMBOLO_GENERATED_RESOURCES, PIMBOLO_SOURCE_RESOURCES};
+  Assets::instance().setResourceDirs(opts_.resourceDirs);
+
+  pixelW_ = std::max(1, opts_.width);
+  pixelH_ = std::max(1, opts_.height);
+  if (!opts_.headless) {
+    window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelW_, pixelH_,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_ && window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+      std::fprintf(stderr, "no window could be opened (%s); running headless\n", SDL_GetError());
+      if (window_) SDL_DestroyWindow(window_);
+      window_ = nullptr;
+      opts_.headless = true;
+    }
+  }
+  if (opts_.headless) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+  }
+  content_ = contentSizeFor(pixelW_, pixelH_);
+  renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+  updateViewport();
+
+  stage_ = std::make_shared<Stage>();
+  stage_->anchorX = stage_->anchorY = 0;
+  touch_ = std::make_unique<TouchInput>(rt_, *stage_);
+}
+
+Engine::~Engine() {
+  stage_->removeAllChildren();
+  renderer_.reset();
+  if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void Engine::updateViewport() {
+  int w = pixelW_, h = pixelH_;
+  if (window_) SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+  renderer_->setViewport(letterbox(content_.width, content_.height, w, h));
+}
+
+Point Engine::pixelsToContent(float px, float py) const {
+  const Viewport& v = renderer_->viewport();
+  // Window coordinates can differ from renderer pixels on high-density screens.
+  float k = 1;
+  if (window_) {
+    int ww = 0, wh = 0, rw = 0, rh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &rw, &rh);
+    if (ww > 0) k = float(rw) / ww;
+  }
+  return {(px * k - v.offsetX) / v.scale, (py * k - v.offsetY) / v.scale};
+}
+
+void Engine::render() {
+  renderer_->beginFrame(background);
+  stage_->draw(*renderer_, Affine{}, 1.0f);
+  renderer_->endFrame();
+  if (window_) SDL_RenderPresent(sdlRenderer_);
+  if (firstFrameMs_ == 0) firstFrameMs_ = processUptimeMs();
+}
+
+bool Engine::screenshot(const std::string& pngPath) {
+  render();
+  return saveRendererPng(sdlRenderer_, pngPath);
+}
+
+bool Engine::capture(const DisplayObject& obj, const std::string& pngPath) {
+  Bounds b = obj.contentBounds();
+  if (b.empty()) return false;
+  float scale = renderer_->pixelsPerUnit();
+  int w = std::max(1, static_cast<int>(std::ceil(b.width() * scale)));
+  int h = std::max(1, static_cast<int>(std::ceil(b.height() * scale)));
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  SDL_Renderer* sr = SDL_CreateSoftwareRenderer(s);
+  bool ok = false;
+  if (sr) {
+    {
+      Renderer r(sr);
+      r.setViewport(Viewport{scale, -b.xMin * scale, -b.yMin * scale});
+      SDL_SetRenderDrawColor(sr, 0, 0, 0, 0);
+      SDL_RenderClear(sr);
+      Affine parent = obj.parent() ? obj.parent()->contentTransform() : Affine{};
+      obj.draw(r, parent * obj.localTransform(), obj.alpha);
+      SDL_RenderPresent(sr);
+    }
+    ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
+    SDL_DestroyRenderer(sr);
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+bool Engine::injectKey(const KeyEvent& e) {
+  auto listeners = keyListeners_;
+  for (auto& l : listeners) {
+    bool consumed = false;
+    rt_.guard([&] { consumed = l(e); }, "key");
+    if (consumed) return true;
+  }
+  return false;
+}
+
+void Engine::handleSdlEvent(const SDL_Event& ev) {
+  for (auto& hook : sdlEventHooks) rt_.guard([&] { hook(ev); }, "event");
+  switch (ev.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.button == SDL_BUTTON_LEFT) {
+        mouseDown_ = true;
+        Point p = pixelsToContent(ev.button.x, ev.button.y);
+        touch_->inject(TouchEvent::Began, p.x, p.y, 0);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (mouseDown_) {
+        Point p = pixelsToContent(ev.motion.x, ev.motion.y);
+        touch_->inject(TouchEvent::Moved, p.x, p.y, 0);
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+        mouseDown_ = false;
+        Point p = pixelsToContent(ev.button.x, ev.button.y);
+        touch_->inject(TouchEvent::Ended, p.x, p.y, 0);
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      std::string name = ev.key.keysym.sym == SDLK_ESCAPE ? "back" : SDL_GetKeyName(ev.key.keysym.sym);
+      std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+      injectKey(KeyEvent{name, ev.type == SDL_KEYDOWN});
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+int Engine::run() {
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  const auto frame = std::chrono::microseconds(1000000 / kFramesPerSecond);
+  render();
+  while (!quit_) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) handleSdlEvent(ev);
+    auto now = clock::now();
+    // A long stall (a debugger, a suspended laptop) does not fast-forward the app.
+    Ms elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+    if (elapsed > 250) {
+      rt_.advance(250);
+      last = now;
+    } else if (elapsed > 0) {
+      rt_.advance(elapsed);
+      last += std::chrono::milliseconds(elapsed);
+    }
+    render();
+    auto spent = clock::now() - now;
+    if (spent < frame) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(frame - spent).count()));
+  }
+  return 0;
+}
+
+}  // namespace engine

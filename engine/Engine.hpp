@@ -1,0 +1,111 @@
+#pragma once
+// The engine context: SDL, the window (or a headless screen), the renderer, the runtime, the
+// stage and touch input. One per process run; tests make their own headless one.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/display/DisplayObject.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace engine {
+
+struct EngineOptions {
+  bool headless = false;
+  int width = 1136, height = 640;  // the screen's (or window's) size in pixels
+  std::string title = "Pimbolo";
+  std::vector<std::filesystem::path> resourceDirs;  // searched in order
+  Color background{1, 1, 1, 1};
+};
+
+class Stage : public Group {
+ public:
+  const char* typeName() const override { return "stage"; }
+};
+
+struct KeyEvent {
+  std::string name;  // "back" for Escape (the phone's back key), else SDL's key name in lower case
+  bool down = true;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions opts);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Runtime& runtime() { return rt_; }
+  Stage& stage() { return *stage_; }
+  std::shared_ptr<Stage> stagePtr() { return stage_; }
+  TouchInput& touch() { return *touch_; }
+  Renderer& renderer() { return *renderer_; }
+  bool headless() const { return opts_.headless; }
+
+  float contentWidth() const { return content_.width; }
+  float contentHeight() const { return content_.height; }
+  int pixelWidth() const { return pixelW_; }
+  int pixelHeight() const { return pixelH_; }
+  const Viewport& viewport() const { return renderer_->viewport(); }
+  Point pixelsToContent(float px, float py) const;
+
+  Color background;
+  // Draws the stage now (and presents it in a window).
+  void render();
+  bool screenshot(const std::string& pngPath);
+  // Renders one object alone, at its content bounds (parts off the screen included), to a PNG.
+  bool capture(const DisplayObject& obj, const std::string& pngPath);
+
+  // The real loop: SDL events, the clock from SDL's timer, a frame every 1/30 s, until quit.
+  int run();
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  // Keys: listeners return true to consume. Escape arrives as "back".
+  void addKeyListener(std::function<bool(const KeyEvent&)> fn) { keyListeners_.push_back(std::move(fn)); }
+  void clearKeyListeners() { keyListeners_.clear(); }
+  bool injectKey(const KeyEvent& e);
+
+  // Hooks for the layers above: raw SDL events (window, text input), system events by name
+  // ("suspend", "resume", ...), and the scene lines that the headless driver prints.
+  std::vector<std::function<void(const SDL_Event&)>> sdlEventHooks;
+  std::function<void(const std::string&)> systemEventHandler;
+  std::function<std::vector<std::string>()> sceneStatus;
+  void emitSystemEvent(const std::string& name) {
+    if (systemEventHandler) rt_.guard([&] { systemEventHandler(name); }, "system event");
+  }
+
+  // Time from the process's start to the first presented frame, in ms (0 until then).
+  double firstFrameMs() const { return firstFrameMs_; }
+
+ private:
+  void handleSdlEvent(const SDL_Event& ev);
+  void updateViewport();
+
+  EngineOptions opts_;
+  Runtime rt_;
+  std::shared_ptr<Stage> stage_;
+  std::unique_ptr<TouchInput> touch_;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  ContentSize content_;
+  int pixelW_ = 0, pixelH_ = 0;
+  bool quit_ = false;
+  bool mouseDown_ = false;
+  double firstFrameMs_ = 0;
+  std::vector<std::function<bool(const KeyEvent&)>> keyListeners_;
+};
+
+// The time since the process started, in ms (for start-up measurements).
+double processUptimeMs();
+
+}  // namespace engine

@@ -1,0 +1,334 @@
+#include "engine/core/Runtime.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <thread>
+
+#include "engine/display/DisplayObject.hpp"
+
+namespace engine {
+
+void Timer::cancel() { cancelled_ = true; }
+
+void Timer::pause() {
+  if (!active() || paused_ || !rt_) return;
+  paused_ = true;
+  remainingWhenPaused_ = std::max<Ms>(0, due_ - rt_->now());
+}
+
+void Timer::resume() {
+  if (!paused_ || !rt_) return;
+  paused_ = false;
+  due_ = rt_->now() + remainingWhenPaused_;
+}
+
+void Transition::cancel() {
+  if (!active()) return;
+  cancelled_ = true;
+  if (p_.onCancel && target_ && rt_) {
+    auto fn = p_.onCancel;
+    auto tgt = target_;
+    rt_->guard([&] { fn(*tgt); }, "transition");
+  }
+}
+
+Runtime::Runtime() = default;
+Runtime::~Runtime() {
+  // Transitions hold their targets; break any cycle through captured handles.
+  for (auto& t : transitions_) {
+    t->cancelled_ = true;
+    t->p_ = {};
+  }
+  for (auto& t : timers_) t->fn_ = nullptr;
+}
+
+TimerHandle Runtime::nextDueTimer() const {
+  TimerHandle best;
+  for (auto& t : timers_) {
+    if (!t->active() || t->paused_) continue;
+    if (!best || t->due_ < best->due_ || (t->due_ == best->due_ && t->seq_ < best->seq_)) best = t;
+  }
+  return best;
+}
+
+void Runtime::advance(Ms ms) {
+  const Ms target = now_ + std::max<Ms>(0, ms);
+  drainQueue();
+  for (;;) {
+    Ms frameAt = frameTime(frame_);
+    TimerHandle t = nextDueTimer();
+    if (t && t->due_ <= target && t->due_ <= frameAt) {
+      now_ = std::max(now_, t->due_);
+      fireTimer(t);
+      continue;
+    }
+    if (frameAt > target) break;
+    now_ = std::max(now_, frameAt);
+    runFrame();
+  }
+  now_ = target;
+  std::erase_if(timers_, [](const TimerHandle& t) { return !t->active(); });
+}
+
+bool Runtime::runUntil(const std::function<bool()>& cond, int realMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+  for (;;) {
+    drainQueue();
+    if (cond()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    advance(1000 / kFramesPerSecond + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void Runtime::runFrame() {
+  const Ms t = frameTime(frame_);
+  ++frame_;
+  drainQueue();
+  // Copy: listeners may add or remove listeners.
+  auto listeners = frameListeners_;
+  for (auto& l : listeners) {
+    if (l->removed) continue;
+    auto fn = l->fn;
+    guard([&] { fn(t); }, "frame");
+  }
+  std::erase_if(frameListeners_, [](const auto& l) { return l->removed; });
+  updateTransitions();
+  if (onFrameEnd) onFrameEnd(t);
+}
+
+FrameListenerId Runtime::addFrameListener(std::function<void(Ms)> fn) {
+  auto l = std::make_shared<FrameListener>();
+  l->id = nextListenerId_++;
+  l->fn = std::move(fn);
+  frameListeners_.push_back(l);
+  return l->id;
+}
+
+void Runtime::removeFrameListener(FrameListenerId id) {
+  for (auto& l : frameListeners_)
+    if (l->id == id) l->removed = true;
+}
+
+TimerHandle Runtime::performWithDelay(Ms delay, std::function<void(TimerEvent&)> fn, int iterations) {
+  auto t = std::make_shared<Timer>();
+  t->fn_ = std::move(fn);
+  t->delay_ = std::max<Ms>(0, delay);
+  t->iterations_ = iterations;
+  t->seq_ = ++seq_;
+  t->rt_ = this;
+  // A zero delay waits for the next frame rather than firing inside the caller's dispatch.
+  t->due_ = t->delay_ > 0 ? now_ + t->delay_ : std::max(now_ + 1, frameTime(frame_));
+  timers_.push_back(t);
+  return t;
+}
+
+TimerHandle Runtime::performWithDelay(Ms delay, std::function<void()> fn, int iterations) {
+  return performWithDelay(delay, [fn = std::move(fn)](TimerEvent&) { fn(); }, iterations);
+}
+
+void Runtime::fireTimer(const TimerHandle& t) {
+  ++t->fired_;
+  bool last = t->iterations_ > 0 && t->fired_ >= t->iterations_;
+  if (last) {
+    t->finished_ = true;
+  } else {
+    // Repeats keep a fixed period; a zero period repeats once a frame.
+    t->due_ = t->delay_ > 0 ? t->due_ + t->delay_ : frameTime(frame_ + (frameTime(frame_) <= now_ ? 1 : 0));
+    t->seq_ = ++seq_;
+  }
+  TimerEvent e{t->fired_, now_};
+  auto fn = t->fn_;
+  if (fn) guard([&] { fn(e); }, "timer");
+  if (t->finished_) t->fn_ = nullptr;
+}
+
+void Runtime::cancelAllTimers() {
+  for (auto& t : timers_) t->cancel();
+}
+
+size_t Runtime::liveTimerCount() const {
+  return std::count_if(timers_.begin(), timers_.end(), [](const TimerHandle& t) { return t->active(); });
+}
+
+size_t Runtime::liveTransitionCount() const {
+  return std::count_if(transitions_.begin(), transitions_.end(),
+                       [](const TransitionHandle& t) { return t->active() && !t->target_->removed(); });
+}
+
+TransitionHandle Runtime::to(std::shared_ptr<DisplayObject> target, TransitionParams params) {
+  auto t = std::make_shared<Transition>();
+  if (!target) {
+    t->finished_ = true;
+    return t;
+  }
+  t->target_ = std::move(target);
+  t->p_ = std::move(params);
+  if (t->p_.time < 0) t->p_.time = defaultTransitionTime;
+  if (!t->p_.easing) t->p_.easing = defaultEasing;
+  t->start_ = now_ + std::max<Ms>(0, t->p_.delay);
+  t->rt_ = this;
+  if (t->target_->removed()) {
+    t->cancelled_ = true;
+    return t;
+  }
+  transitions_.push_back(t);
+  return t;
+}
+
+TransitionHandle Runtime::from(std::shared_ptr<DisplayObject> target, TransitionParams params) {
+  if (!target) return to(nullptr, {});
+  TransitionParams back = params;
+  auto swap = [&](std::optional<float>& field, Prop p) {
+    if (!field) return;
+    float current = target->get(p);
+    target->set(p, *field);
+    field = current;
+  };
+  swap(back.x, Prop::X);
+  swap(back.y, Prop::Y);
+  swap(back.xScale, Prop::XScale);
+  swap(back.yScale, Prop::YScale);
+  swap(back.rotation, Prop::Rotation);
+  swap(back.alpha, Prop::Alpha);
+  swap(back.width, Prop::Width);
+  swap(back.height, Prop::Height);
+  return to(std::move(target), std::move(back));
+}
+
+void Runtime::cancelTransitions(const DisplayObject* target) {
+  auto list = transitions_;
+  for (auto& t : list)
+    if (t->target_.get() == target) t->cancel();
+}
+
+void Runtime::cancelTransitions(const std::string& tag) {
+  auto list = transitions_;
+  for (auto& t : list)
+    if (t->p_.tag == tag) t->cancel();
+}
+
+void Runtime::cancelAllTransitions() {
+  auto list = transitions_;
+  for (auto& t : list) t->cancel();
+}
+
+void Runtime::beginTransition(Transition& t) {
+  t.begun_ = true;
+  t.channels_.clear();
+  const auto& p = t.p_;
+  auto add = [&](const std::optional<float>& v, Prop prop) {
+    if (!v) return;
+    float from = t.target_->get(prop);
+    float to = p.delta ? from + *v : *v;
+    t.channels_.push_back({static_cast<int>(prop), from, to});
+  };
+  add(p.x, Prop::X);
+  add(p.y, Prop::Y);
+  add(p.xScale, Prop::XScale);
+  add(p.yScale, Prop::YScale);
+  add(p.rotation, Prop::Rotation);
+  add(p.alpha, Prop::Alpha);
+  add(p.width, Prop::Width);
+  add(p.height, Prop::Height);
+  if (p.onStart) {
+    auto fn = p.onStart;
+    auto tgt = t.target_;
+    guard([&] { fn(*tgt); }, "transition");
+  }
+}
+
+void Runtime::applyTransition(Transition& t, float progress) {
+  bool backwards = t.p_.reverse && (t.iteration_ % 2 == 1);
+  float e = t.p_.easing(backwards ? 1 - progress : progress);
+  for (auto& c : t.channels_) t.target_->set(static_cast<Prop>(c.prop), c.from + (c.to - c.from) * e);
+}
+
+void Runtime::updateTransitions() {
+  auto list = transitions_;  // callbacks may start or cancel transitions
+  for (auto& tp : list) {
+    Transition& t = *tp;
+    if (!t.active()) continue;
+    if (t.target_->removed()) {
+      t.cancelled_ = true;  // its object is gone: end quietly
+      continue;
+    }
+    if (now_ < t.start_) continue;
+    if (!t.begun_) {
+      beginTransition(t);
+      if (!t.active()) continue;
+    }
+    Ms elapsed = now_ - t.start_;
+    float progress = t.p_.time <= 0 ? 1.0f : std::min(1.0f, float(elapsed) / float(t.p_.time));
+    applyTransition(t, progress);
+    if (progress < 1.0f) continue;
+    ++t.iteration_;
+    bool forever = t.p_.iterations <= 0;
+    if (forever || t.iteration_ < t.p_.iterations) {
+      t.start_ += std::max<Ms>(1, t.p_.time);
+      if (t.p_.onRepeat) {
+        auto fn = t.p_.onRepeat;
+        auto tgt = t.target_;
+        guard([&] { fn(*tgt); }, "transition");
+      }
+      continue;
+    }
+    t.finished_ = true;
+    if (t.p_.onComplete) {
+      auto fn = t.p_.onComplete;
+      auto tgt = t.target_;
+      guard([&] { fn(*tgt); }, "transition");
+    }
+  }
+  std::erase_if(transitions_, [](const TransitionHandle& t) {
+    if (t->active()) return false;
+    t->p_.onStart = t->p_.onComplete = t->p_.onCancel = t->p_.onRepeat = nullptr;
+    return true;
+  });
+}
+
+void Runtime::post(std::function<void()> fn) {
+  std::lock_guard<std::mutex> lock(queueMutex_);
+  queue_.push_back(std::move(fn));
+}
+
+void Runtime::drainQueue() {
+  for (;;) {
+    std::function<void()> fn;
+    {
+      std::lock_guard<std::mutex> lock(queueMutex_);
+      if (queue_.empty()) return;
+      fn = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    guard(fn, "completion");
+  }
+}
+
+bool Runtime::guard(const std::function<void()>& fn, const char* where) {
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    reportError(e.what(), std::string("in ") + where);
+  } catch (...) {
+    reportError("unknown error", std::string("in ") + where);
+  }
+  return false;
+}
+
+void Runtime::reportError(const std::string& message, const std::string& trace) {
+  if (errorHandler_) {
+    try {
+      errorHandler_(message, trace);
+      return;
+    } catch (...) {
+      // A handler that throws must not take the loop down with it.
+    }
+  }
+  std::fprintf(stderr, "unhandled error: %s (%s)\n", message.c_str(), trace.c_str());
+}
+
+}  // namespace engine

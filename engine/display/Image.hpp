@@ -1,0 +1,30 @@
+#pragma once
+// A picture of a given size, by resource name. A missing picture draws a labelled placeholder
+// of the same size and is reported once.
+
+#include <string>
+
+#include "engine/display/DisplayObject.hpp"
+
+namespace engine {
+
+class Image : public DisplayObject {
+ public:
+  Image(std::string name, float w, float h) : name_(std::move(name)) { setSize(w, h); }
+  const char* typeName() const override { return "image"; }
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  // Multiplies the picture's colours (white leaves it unchanged).
+  Color tint{1, 1, 1, 1};
+  void setFillColor(Color c) { tint = c; }
+  void draw(Renderer& r, const Affine& toContent, float alpha) const override;
+  void dumpFields(nlohmann::json& j) const override;
+
+ private:
+  std::string name_;
+};
+
+// The natural size of a picture in pixels of its base file, or nothing when it is missing.
+std::optional<std::pair<int, int>> imageFileSize(const std::string& name);
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The headless driver: runs a script of touches, waits, keys, screenshots and tree dumps on the
+// virtual clock, so a script runs as fast as the machine allows and always gives the same result.
+//
+// Lines: wait MS | tap X Y | touch began|moved|ended|cancelled X Y [ID] | drag X1 Y1 X2 Y2 MS |
+//        key NAME | screenshot FILE.png | scene | tree FILE.json | suspend | resume | quit
+// Blank lines and lines starting with # are skipped.
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Engine.hpp"
+
+namespace engine {
+
+// The display tree as nested objects {"type", "id", "text", "image", "bounds", "alpha",
+// "visible", "children"}; empty fields are left out.
+nlohmann::json dumpTree(const DisplayObject& root);
+
+class HeadlessDriver {
+ public:
+  explicit HeadlessDriver(Engine& e, std::ostream& out) : e_(e), out_(out) {}
+  // Extra commands of the layers above: the handler gets the words after the command name and
+  // returns an error text, or an empty one.
+  using Command = std::function<std::string(const std::vector<std::string>& args)>;
+  void addCommand(const std::string& name, Command c) { extra_[name] = std::move(c); }
+
+  // Runs a script file; returns the process exit code (0, or 2 on a bad line or file).
+  int runFile(const std::string& path);
+  int runText(const std::string& text);
+  // Runs one line; returns an error text, or an empty one.
+  std::string runLine(const std::string& line);
+
+ private:
+  Engine& e_;
+  std::ostream& out_;
+  std::map<std::string, Command> extra_;
+  bool quit_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#include "engine/render/Fonts.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "engine/render/Assets.hpp"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}  // namespace
+
+Fonts& Fonts::instance() {
+  static Fonts f;
+  return f;
+}
+
+Fonts::Fonts() {
+  table_[kSystemFont] = kDejaVu;
+  table_[kSystemFontBold] = kDejaVuBold;
+}
+
+Fonts::~Fonts() {
+  if (!TTF_WasInit()) return;
+  for (auto& [k, f] : open_) TTF_CloseFont(f);
+}
+
+void Fonts::map(const std::string& name, const std::string& file) { table_[name] = file; }
+
+std::string Fonts::resolve(const std::string& name) const {
+  auto it = table_.find(name);
+  std::string candidate = it != table_.end() ? it->second : name;
+  std::error_code ec;
+  if (!candidate.empty() && fs::path(candidate).is_absolute() && fs::is_regular_file(candidate, ec)) return candidate;
+  if (auto p = Assets::instance().find(candidate)) return p->string();
+  return kDejaVu;
+}
+
+TTF_Font* Fonts::get(const std::string& name, int pixelSize) {
+  pixelSize = std::max(1, pixelSize);
+  auto key = std::make_pair(name, pixelSize);
+  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+  std::string file = resolve(name);
+  TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
+  if (!f) {
+    static std::set<std::string> reported;
+    if (reported.insert(file).second) std::fprintf(stderr, "missing asset: %s\n", file.c_str());
+    f = TTF_OpenFont(kDejaVu, pixelSize);
+  }
+  if (f) open_[key] = f;
+  return f;
+}
+
+TextMetrics Fonts::measure(const std::string& name, float size, const std::string& text, float wrapWidth) {
+  // Measured at a fixed pixel size and scaled, so that a text's size in content units does not
+  // depend on the screen it is drawn on.
+  const int px = std::max(1, static_cast<int>(std::lround(size)));
+  TTF_Font* f = get(name, px);
+  if (!f) return {};
+  const float k = size / px;
+  if (text.empty()) return {0, TTF_FontHeight(f) * k};
+  if (wrapWidth <= 0 && text.find('\n') == std::string::npos) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, text.c_str(), &w, &h);
+    return {w * k, h * k};
+  }
+  Uint32 wrap = wrapWidth > 0 ? static_cast<Uint32>(std::max(1.0f, wrapWidth / k)) : 0;
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+  if (!s) return {0, TTF_FontHeight(f) * k};
+  TextMetrics m{s->w * k, s->h * k};
+  SDL_FreeSurface(s);
+  return m;
+}
+
+}  // namespace engine

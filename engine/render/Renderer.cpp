@@ -1,0 +1,364 @@
+#include "engine/render/Renderer.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/render/Assets.hpp"
+
+namespace engine {
+
+ContentSize contentSizeFor(int pixelWidth, int pixelHeight) {
+  float longSide = static_cast<float>(std::max(pixelWidth, pixelHeight));
+  float shortSide = static_cast<float>(std::max(1, std::min(pixelWidth, pixelHeight)));
+  float ratio = longSide / shortSide;
+  float h = ratio < 1.5f ? 720.0f : 640.0f;
+  return {h * ratio, h};
+}
+
+Viewport letterbox(float contentW, float contentH, int pixelW, int pixelH) {
+  Viewport v;
+  if (contentW <= 0 || contentH <= 0) return v;
+  v.scale = std::min(pixelW / contentW, pixelH / contentH);
+  v.offsetX = (pixelW - contentW * v.scale) * 0.5f;
+  v.offsetY = (pixelH - contentH * v.scale) * 0.5f;
+  return v;
+}
+
+Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
+
+Renderer::~Renderer() {
+  for (auto& [k, t] : images_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [k, t] : texts_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+}
+
+void Renderer::beginFrame(Color clear) {
+  ++frame_;
+  clips_.clear();
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+  // The content area itself gets the background colour; outside it the letterbox bars stay black.
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+  SDL_FRect area{vp_.offsetX, vp_.offsetY, pw - 2 * vp_.offsetX, ph - 2 * vp_.offsetY};
+  SDL_SetRenderDrawColor(sdl_, Uint8(clear.r * 255), Uint8(clear.g * 255), Uint8(clear.b * 255), 255);
+  SDL_RenderFillRectF(sdl_, &area);
+}
+
+void Renderer::endFrame() {
+  // Text textures not drawn for a while are dropped so that changing texts do not pile up.
+  if (texts_.size() > 256) {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+      if (frame_ - it->second.lastUsed > 60) {
+        SDL_DestroyTexture(it->second.tex);
+        it = texts_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+}
+
+SDL_Color Renderer::color(Color c, float alpha) const {
+  auto q = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return SDL_Color{q(c.r), q(c.g), q(c.b), q(c.a * alpha)};
+}
+
+static SDL_BlendMode sdlBlend(BlendMode b) { return b == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+bool Renderer::clippedOut() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
+
+void Renderer::submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendMode blend) {
+  if (v.empty() || clippedOut()) return;
+  if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(blend));
+  SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
+  SDL_RenderGeometry(sdl_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+SDL_Texture* Renderer::imageTexture(const std::string& name, int* w, int* h) {
+  auto it = images_.find(name);
+  if (it == images_.end()) {
+    CachedTexture ct;
+    if (auto path = Assets::instance().findImage(name, vp_.scale)) {
+      ct.tex = IMG_LoadTexture(sdl_, path->string().c_str());
+      if (ct.tex) SDL_QueryTexture(ct.tex, nullptr, nullptr, &ct.w, &ct.h);
+    }
+    if (!ct.tex) Assets::instance().reportMissing(name);
+    it = images_.emplace(name, ct).first;
+  }
+  if (w) *w = it->second.w;
+  if (h) *h = it->second.h;
+  return it->second.tex;
+}
+
+SDL_Texture* Renderer::fileTexture(const std::string& path) {
+  const std::string key = "file:" + path;
+  auto it = images_.find(key);
+  if (it == images_.end()) {
+    CachedTexture ct;
+    ct.tex = IMG_LoadTexture(sdl_, path.c_str());
+    if (ct.tex) SDL_QueryTexture(ct.tex, nullptr, nullptr, &ct.w, &ct.h);
+    it = images_.emplace(key, ct).first;
+  }
+  return it->second.tex;
+}
+
+void Renderer::forgetTexture(const std::string& key) {
+  for (const std::string& k : {key, "file:" + key}) {
+    auto it = images_.find(k);
+    if (it == images_.end()) continue;
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    images_.erase(it);
+  }
+}
+
+bool Renderer::drawImage(const std::string& name, const Affine& m, float w, float h, Color tint, float alpha,
+                         BlendMode blend) {
+  SDL_Texture* tex = imageTexture(name);
+  if (!tex) {
+    drawPlaceholder(name, m, w, h, alpha);
+    return false;
+  }
+  drawTexture(tex, nullptr, m, w, h, tint, alpha, blend);
+  return true;
+}
+
+void Renderer::drawTexture(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float w, float h, Color tint,
+                           float alpha, BlendMode blend) {
+  if (!tex || w == 0 || h == 0 || clippedOut()) return;
+  Affine p = vp_.toPixels() * m;
+  SDL_Color c = color(tint, alpha);
+  int tw = 0, th = 0;
+  SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+  SDL_Rect whole{0, 0, tw, th};
+  const SDL_Rect& s = src ? *src : whole;
+  SDL_SetTextureBlendMode(tex, sdlBlend(blend));
+  SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(tex, c.a);
+  if (p.axisAligned()) {
+    // Fast path: a scaled copy, mirrored when a scale is negative.
+    Point a = p.apply(0, 0), b = p.apply(w, h);
+    SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    int flip = SDL_FLIP_NONE;
+    if (b.x < a.x) flip |= SDL_FLIP_HORIZONTAL;
+    if (b.y < a.y) flip |= SDL_FLIP_VERTICAL;
+    if (flip == SDL_FLIP_NONE)
+      SDL_RenderCopyF(sdl_, tex, &s, &dst);
+    else
+      SDL_RenderCopyExF(sdl_, tex, &s, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  } else {
+    float u0 = float(s.x) / tw, v0 = float(s.y) / th, u1 = float(s.x + s.w) / tw, v1 = float(s.y + s.h) / th;
+    auto vert = [&](float gx, float gy, float u, float v) {
+      Point q = p.apply(gx, gy);
+      return SDL_Vertex{{q.x, q.y}, c, {u, v}};
+    };
+    std::vector<SDL_Vertex> v = {vert(0, 0, u0, v0), vert(w, 0, u1, v0), vert(w, h, u1, v1),
+                                 vert(0, 0, u0, v0), vert(w, h, u1, v1), vert(0, h, u0, v1)};
+    submit(v, tex, blend);
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+}
+
+void Renderer::fillConvex(const std::vector<Point>& pts, const Affine& m, Color c, float alpha, BlendMode blend) {
+  if (pts.size() < 3) return;
+  Affine p = vp_.toPixels() * m;
+  SDL_Color col = color(c, alpha);
+  std::vector<SDL_Vertex> v;
+  v.reserve((pts.size() - 2) * 3);
+  Point o = p.apply(pts[0].x, pts[0].y);
+  for (size_t i = 1; i + 1 < pts.size(); ++i) {
+    Point a = p.apply(pts[i].x, pts[i].y), b = p.apply(pts[i + 1].x, pts[i + 1].y);
+    v.push_back({{o.x, o.y}, col, {0, 0}});
+    v.push_back({{a.x, a.y}, col, {0, 0}});
+    v.push_back({{b.x, b.y}, col, {0, 0}});
+  }
+  submit(v, nullptr, blend);
+}
+
+namespace {
+float cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+bool inTriangle(Point p, Point a, Point b, Point c) {
+  float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
+  bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+  return !(neg && pos);
+}
+
+// Ear clipping for simple polygons; returns triangle corners.
+std::vector<Point> triangulate(std::vector<Point> poly) {
+  std::vector<Point> out;
+  if (poly.size() < 3) return out;
+  float area = 0;
+  for (size_t i = 0; i < poly.size(); ++i) {
+    const Point& a = poly[i];
+    const Point& b = poly[(i + 1) % poly.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  if (area < 0) std::reverse(poly.begin(), poly.end());
+  size_t guard = poly.size() * poly.size() + 8;
+  while (poly.size() > 3 && guard-- > 0) {
+    bool clipped = false;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      Point a = poly[(i + poly.size() - 1) % poly.size()], b = poly[i], c = poly[(i + 1) % poly.size()];
+      if (cross(a, b, c) <= 0) continue;
+      bool ear = true;
+      for (size_t j = 0; j < poly.size() && ear; ++j) {
+        const Point& q = poly[j];
+        if (&q == &poly[i] || (q.x == a.x && q.y == a.y) || (q.x == c.x && q.y == c.y)) continue;
+        if (inTriangle(q, a, b, c)) ear = false;
+      }
+      if (!ear) continue;
+      out.insert(out.end(), {a, b, c});
+      poly.erase(poly.begin() + static_cast<long>(i));
+      clipped = true;
+      break;
+    }
+    if (!clipped) break;  // degenerate input: draw what was found
+  }
+  if (poly.size() == 3) out.insert(out.end(), {poly[0], poly[1], poly[2]});
+  return out;
+}
+}  // namespace
+
+void Renderer::fillPolygon(const std::vector<Point>& pts, const Affine& m, Color c, float alpha, BlendMode blend) {
+  auto tris = triangulate(pts);
+  Affine p = vp_.toPixels() * m;
+  SDL_Color col = color(c, alpha);
+  std::vector<SDL_Vertex> v;
+  v.reserve(tris.size());
+  for (auto& t : tris) {
+    Point q = p.apply(t.x, t.y);
+    v.push_back({{q.x, q.y}, col, {0, 0}});
+  }
+  submit(v, nullptr, blend);
+}
+
+void Renderer::strokePolyline(const std::vector<Point>& pts, bool closed, float width, const Affine& m, Color c,
+                              float alpha, BlendMode blend, bool roundJoins) {
+  if (pts.size() < 2 || width <= 0) return;
+  Affine p = vp_.toPixels() * m;
+  float k = std::sqrt(std::fabs(p.a * p.d - p.b * p.c));
+  float half = std::max(0.5f, width * k * 0.5f);
+  SDL_Color col = color(c, alpha);
+  std::vector<Point> q;
+  q.reserve(pts.size() + 1);
+  for (auto& pt : pts) q.push_back(p.apply(pt.x, pt.y));
+  if (closed) q.push_back(q.front());
+  std::vector<SDL_Vertex> v;
+  auto tri = [&](Point a, Point b, Point d) {
+    v.push_back({{a.x, a.y}, col, {0, 0}});
+    v.push_back({{b.x, b.y}, col, {0, 0}});
+    v.push_back({{d.x, d.y}, col, {0, 0}});
+  };
+  for (size_t i = 0; i + 1 < q.size(); ++i) {
+    Point a = q[i], b = q[i + 1];
+    float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+    if (len < 1e-4f) continue;
+    float nx = -dy / len * half, ny = dx / len * half;
+    Point a1{a.x + nx, a.y + ny}, a2{a.x - nx, a.y - ny}, b1{b.x + nx, b.y + ny}, b2{b.x - nx, b.y - ny};
+    tri(a1, b1, b2);
+    tri(a1, b2, a2);
+  }
+  // Joins: a disc at every inner point (and the ends when asked) hides the gaps between segments.
+  if (roundJoins || half > 1.5f) {
+    int segs = std::clamp(static_cast<int>(half), 6, 24);
+    for (size_t i = roundJoins ? 0 : 1; i < (roundJoins ? q.size() : q.size() - 1); ++i) {
+      Point o = q[i];
+      for (int s = 0; s < segs; ++s) {
+        float t0 = 6.2831853f * s / segs, t1 = 6.2831853f * (s + 1) / segs;
+        tri(o, {o.x + std::cos(t0) * half, o.y + std::sin(t0) * half}, {o.x + std::cos(t1) * half, o.y + std::sin(t1) * half});
+      }
+    }
+  }
+  submit(v, nullptr, blend);
+}
+
+void Renderer::drawText(const TextStyle& style, const std::string& text, const Affine& m, float w, float h, Color c,
+                        float alpha, BlendMode blend) {
+  if (text.empty()) return;
+  Affine p = vp_.toPixels() * m;
+  float k = std::sqrt(std::fabs(p.a * p.d - p.b * p.c));  // pixels per geometry unit
+  int px = std::max(1, static_cast<int>(std::lround(style.size * k)));
+  float unitsPerPixel = style.size / px;
+  int wrapPx = style.wrapWidth > 0 ? std::max(1, static_cast<int>(style.wrapWidth / unitsPerPixel)) : 0;
+  std::string key = style.font + '\x1f' + std::to_string(px) + '\x1f' + std::to_string(wrapPx) + '\x1f' +
+                    std::to_string(static_cast<int>(style.align)) + '\x1f' + text;
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    CachedTexture ct;
+    if (TTF_Font* f = Fonts::instance().get(style.font, px)) {
+      int align = style.align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+                  : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                    : TTF_WRAPPED_ALIGN_LEFT;
+      TTF_SetFontWrappedAlign(f, align);
+      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                      static_cast<Uint32>(wrapPx));
+      if (s) {
+        ct.tex = SDL_CreateTextureFromSurface(sdl_, s);
+        ct.w = s->w;
+        ct.h = s->h;
+        SDL_FreeSurface(s);
+      }
+    }
+    it = texts_.emplace(key, ct).first;
+  }
+  it->second.lastUsed = frame_;
+  if (!it->second.tex) return;
+  float tw = it->second.w * unitsPerPixel, th = it->second.h * unitsPerPixel;
+  float ox = style.align == TextAlign::Center ? (w - tw) * 0.5f : style.align == TextAlign::Right ? (w - tw) : 0;
+  (void)h;
+  drawTexture(it->second.tex, nullptr, m * Affine::translate(ox, 0), tw, th, c, alpha, blend);
+}
+
+void Renderer::drawPlaceholder(const std::string& label, const Affine& m, float w, float h, float alpha) {
+  std::vector<Point> box = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  fillConvex(box, m, Color{0.85f, 0.85f, 0.88f, 1}, alpha, BlendMode::Normal);
+  strokePolyline(box, true, 2, m, Color{0.45f, 0.45f, 0.5f, 1}, alpha, BlendMode::Normal);
+  std::string name = std::filesystem::path(label).filename().string();
+  TextStyle st{Fonts::kSystemFont, std::clamp(std::min(w, h) * 0.12f, 8.0f, 22.0f), TextAlign::Center, w};
+  drawText(st, name, m * Affine::translate(0, h * 0.5f - st.size * 0.6f), w, h, Color{0.2f, 0.2f, 0.25f, 1}, alpha,
+           BlendMode::Normal);
+}
+
+void Renderer::pushClip(const Bounds& content) {
+  Bounds px = vp_.toPixels().map(content);
+  SDL_Rect r{static_cast<int>(std::floor(px.xMin)), static_cast<int>(std::floor(px.yMin)),
+             std::max(0, static_cast<int>(std::ceil(px.xMax) - std::floor(px.xMin))),
+             std::max(0, static_cast<int>(std::ceil(px.yMax) - std::floor(px.yMin)))};
+  if (!clips_.empty()) {
+    SDL_Rect out;
+    if (!SDL_IntersectRect(&clips_.back(), &r, &out)) out = SDL_Rect{r.x, r.y, 0, 0};
+    r = out;
+  }
+  clips_.push_back(r);
+  // SDL reads an empty clip as no clip at all; drawing is skipped instead while it is empty.
+  if (r.w > 0 && r.h > 0) SDL_RenderSetClipRect(sdl_, &r);
+}
+
+void Renderer::popClip() {
+  if (clips_.empty()) return;
+  clips_.pop_back();
+  if (clips_.empty())
+    SDL_RenderSetClipRect(sdl_, nullptr);
+  else
+    SDL_RenderSetClipRect(sdl_, &clips_.back());
+}
+
+bool saveRendererPng(SDL_Renderer* r, const std::string& path) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ABGR8888, s->pixels, s->pitch) == 0 &&
+            IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace engine

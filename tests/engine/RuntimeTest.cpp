@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "engine/core/Runtime.hpp"
+TEST(RuntimeSmoke, Builds) { engine::Runtime rt; rt.advance(100); EXPECT_EQ(rt.now(), 100); }
