@@ -1,0 +1,212 @@
+#include "engine/files/Files.hpp"
+
+#include <algorithm>
+
+#include "engine/platform/Console.hpp"
+
+namespace engine {
+
+Files::Files(std::vector<fs::path> resourceDirs, fs::path documentsDir)
+    : resourceDirs_(std::move(resourceDirs)), documents_(std::move(documentsDir)) {}
+
+const fs::path& Files::documentsDir() const {
+  if (!documentsReady_) {
+    std::error_code ec;
+    fs::create_directories(documents_, ec);
+    if (ec) consoleLine("files: cannot create the documents folder " + documents_.string() + ": " + ec.message());
+    documentsReady_ = true;
+  }
+  return documents_;
+}
+
+static void reportRefused(const std::string& rel) { consoleLine("files: refused path \"" + rel + "\""); }
+
+std::optional<fs::path> Files::documentsPath(const std::string& rel) const {
+  auto p = confinePath(documentsDir(), rel);
+  if (!p) reportRefused(rel);
+  return p;
+}
+
+std::optional<fs::path> Files::findResource(const std::string& rel) const {
+  bool refused = false;
+  for (const auto& dir : resourceDirs_) {
+    auto p = confinePath(dir, rel);
+    if (!p) {
+      refused = true;
+      break;
+    }
+    std::error_code ec;
+    if (fs::exists(*p, ec)) return p;
+  }
+  if (refused) reportRefused(rel);
+  return std::nullopt;
+}
+
+std::optional<fs::path> Files::path(const std::string& rel, Folder folder) const {
+  return folder == Folder::Resource ? findResource(rel) : documentsPath(rel);
+}
+
+bool Files::exists(const std::string& rel, Folder folder) const {
+  auto p = path(rel, folder);
+  std::error_code ec;
+  return p && fs::is_regular_file(*p, ec);
+}
+
+std::optional<std::string> Files::read(const std::string& rel, Folder folder) const {
+  auto p = path(rel, folder);
+  if (!p) return std::nullopt;
+  return readWholeFile(*p);
+}
+
+bool Files::write(const std::string& rel, const std::string& data) {
+  auto p = documentsPath(rel);
+  if (!p) return false;
+  std::string why;
+  if (!writeFileAtomic(*p, data, &why)) {
+    consoleLine("files: cannot write " + rel + ": " + why);
+    return false;
+  }
+  return true;
+}
+
+std::optional<Json> Files::loadJson(const std::string& rel, Folder folder) const {
+  auto text = read(rel, folder);
+  if (!text) return std::nullopt;
+  auto v = parseJson(*text);
+  if (!v) consoleLine("files: " + rel + " is not valid JSON");
+  return v;
+}
+
+bool Files::saveJson(const std::string& rel, const Json& value, int indent) {
+  return write(rel, dumpJson(value, indent));
+}
+
+std::optional<std::vector<FolderEntry>> Files::list(const std::string& rel, Folder folder) const {
+  std::vector<fs::path> dirs;
+  if (folder == Folder::Documents) {
+    auto p = documentsPath(rel);
+    if (!p) return std::nullopt;
+    dirs.push_back(*p);
+  } else {
+    auto p = findResource(rel);
+    if (!p) return std::nullopt;
+    dirs.push_back(*p);
+  }
+  std::error_code ec;
+  if (!fs::is_directory(dirs[0], ec)) return std::nullopt;
+  std::vector<FolderEntry> out;
+  for (auto it = fs::directory_iterator(dirs[0], ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e2;
+    out.push_back({it->path().filename().string(), it->is_directory(e2)});
+  }
+  if (ec) return std::nullopt;
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  return out;
+}
+
+bool Files::createFolder(const std::string& rel) {
+  auto p = documentsPath(rel);
+  if (!p) return false;
+  std::error_code ec;
+  fs::create_directories(*p, ec);
+  if (fs::is_directory(*p, ec)) return true;
+  consoleLine("files: cannot create folder " + rel + (ec ? ": " + ec.message() : ""));
+  return false;
+}
+
+CopyResult Files::copyFile(const std::string& src, Folder srcFolder, const std::string& dst, bool overwrite) {
+  auto from = path(src, srcFolder);
+  std::error_code ec;
+  if (!from || !fs::is_regular_file(*from, ec)) return CopyResult::SourceMissing;
+  auto to = documentsPath(dst);
+  if (!to) return CopyResult::Failed;
+  if (!overwrite && fs::exists(*to, ec)) return CopyResult::DestinationExists;
+  auto data = readWholeFile(*from);
+  if (!data) {
+    consoleLine("files: cannot read " + src);
+    return CopyResult::Failed;
+  }
+  return write(dst, *data) ? CopyResult::Copied : CopyResult::Failed;
+}
+
+static std::string joinRel(const std::string& a, const std::string& b) {
+  return a.empty() ? b : a + "/" + b;
+}
+
+bool Files::copyFolder(const std::string& src, Folder srcFolder, const std::string& dst) {
+  if (!createFolder(dst)) return false;
+  auto entries = list(src, srcFolder);
+  if (!entries) {
+    consoleLine("files: no folder " + src + " to copy");
+    return false;
+  }
+  bool ok = true;
+  for (const auto& e : *entries) {
+    std::string s = joinRel(src, e.name), d = joinRel(dst, e.name);
+    if (e.isFolder) {
+      ok = copyFolder(s, srcFolder, d) && ok;
+    } else if (copyFile(s, srcFolder, d, true) != CopyResult::Copied) {
+      consoleLine("files: failed to copy " + s);
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+bool Files::moveFolder(const std::string& src, const std::string& dst) {
+  auto from = documentsPath(src);
+  if (!from) return false;
+  std::error_code ec;
+  if (!fs::is_directory(*from, ec)) {
+    consoleLine("files: no folder " + src + " to move");
+    return false;
+  }
+  if (!createFolder(dst)) return false;
+  auto to = documentsPath(dst);
+  bool ok = true;
+  for (auto it = fs::directory_iterator(*from, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code e2;
+    fs::rename(it->path(), *to / it->path().filename(), e2);
+    if (e2) {
+      consoleLine("files: cannot move " + joinRel(src, it->path().filename().string()) + ": " + e2.message());
+      ok = false;
+    }
+  }
+  return ok && !ec;
+}
+
+bool Files::removeFolder(const std::string& rel) {
+  auto p = documentsPath(rel);
+  if (!p) return false;
+  if (fs::path(*p).lexically_normal() == fs::path(documentsDir()).lexically_normal()) {
+    reportRefused(rel);
+    return false;
+  }
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(*p, ec))) return false;
+  fs::remove_all(*p, ec);
+  if (ec) consoleLine("files: cannot remove folder " + rel + ": " + ec.message());
+  return !ec;
+}
+
+bool Files::removeFile(const std::string& rel) {
+  auto p = documentsPath(rel);
+  if (!p) return false;
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(*p, ec))) return false;
+  return fs::remove(*p, ec) && !ec;
+}
+
+bool Files::reportMissing(const std::string& name) {
+  std::lock_guard<std::mutex> lock(missingMutex_);
+  if (!missing_.insert(name).second) return false;
+  consoleLine("missing asset: " + name);
+  return true;
+}
+
+std::set<std::string> Files::missingReported() const {
+  std::lock_guard<std::mutex> lock(missingMutex_);
+  return missing_;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// The app's two base folders: the read-only resource folder (a list of folders searched in
+// order: an asset pack, the build tree's generated resources, the committed resources) and the
+// writable documents folder. Every name is relative to a base folder; a name that is absolute
+// or climbs out of its folder is refused (the call fails and says so on the console).
+// Writes are atomic: a temporary file renamed over the old one.
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/files/Json.hpp"
+#include "engine/files/Paths.hpp"
+
+namespace engine {
+
+enum class Folder { Resource, Documents };
+
+struct FolderEntry {
+  std::string name;
+  bool isFolder = false;
+};
+
+enum class CopyResult {
+  SourceMissing,      // nothing was written
+  DestinationExists,  // overwrite not asked; nothing was written
+  Failed,             // the destination could not be written; an old one is untouched
+  Copied,
+};
+
+class Files {
+ public:
+  Files(std::vector<fs::path> resourceDirs, fs::path documentsDir);
+
+  const std::vector<fs::path>& resourceDirs() const { return resourceDirs_; }
+  void setResourceDirs(std::vector<fs::path> dirs) { resourceDirs_ = std::move(dirs); }
+  // The documents folder, created on first use.
+  const fs::path& documentsDir() const;
+
+  // The first resource folder that holds rel, or nothing (also for refused names).
+  std::optional<fs::path> findResource(const std::string& rel) const;
+  // Where rel lives: for resources the existing file found by the search, for documents the
+  // path inside the documents folder whether or not it exists. Nothing for refused names.
+  std::optional<fs::path> path(const std::string& rel, Folder folder = Folder::Documents) const;
+
+  // True when rel names a readable file.
+  bool exists(const std::string& rel, Folder folder = Folder::Documents) const;
+  std::optional<std::string> read(const std::string& rel, Folder folder = Folder::Documents) const;
+  // Documents only; the parent folder must exist.
+  bool write(const std::string& rel, const std::string& data);
+
+  // Nothing when missing; nothing plus a console line when the text is not JSON.
+  std::optional<Json> loadJson(const std::string& rel, Folder folder = Folder::Documents) const;
+  bool saveJson(const std::string& rel, const Json& value, int indent = -1);
+
+  // Entries sorted by name; nothing when rel is not a folder.
+  std::optional<std::vector<FolderEntry>> list(const std::string& rel,
+                                               Folder folder = Folder::Documents) const;
+
+  // Documents-folder operations.
+  bool createFolder(const std::string& rel);  // every missing level; true when it exists after
+  CopyResult copyFile(const std::string& src, Folder srcFolder, const std::string& dst, bool overwrite);
+  // Copies the tree under src into dst (created), depth first; a file that cannot be copied is
+  // reported and the walk goes on. False when anything failed.
+  bool copyFolder(const std::string& src, Folder srcFolder, const std::string& dst);
+  // Moves every entry of src into dst (created); src stays, empty. False when anything failed.
+  bool moveFolder(const std::string& src, const std::string& dst);
+  // Removes a folder and everything in it; the documents folder itself is never removed.
+  bool removeFolder(const std::string& rel);
+  bool removeFile(const std::string& rel);
+
+  // Writes "missing asset: NAME" once per name; true on the first report.
+  bool reportMissing(const std::string& name);
+  std::set<std::string> missingReported() const;
+
+ private:
+  std::optional<fs::path> documentsPath(const std::string& rel) const;
+  std::vector<fs::path> resourceDirs_;
+  fs::path documents_;
+  mutable bool documentsReady_ = false;
+  mutable std::mutex missingMutex_;
+  std::set<std::string> missing_;
+};
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+#include "engine/platform/Console.hpp"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+
+void consoleLine(const std::string& line) {
+  static std::mutex m;
+  std::lock_guard<std::mutex> lock(m);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+}  // namespace engine
