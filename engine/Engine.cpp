@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -39,7 +40,10 @@ double processUptimeMs() {
 Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
   background = opts_.background;
   if (opts_.headless) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    const char* driver = opts_.headlessGpu ? "offscreen" : "dummy";
+    const char* current = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (current && std::strcmp(current, driver) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
@@ -65,7 +69,16 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
       opts_.headless = true;
     }
   }
-  if (opts_.headless) {
+  if (opts_.headless && opts_.headlessGpu) {
+    window_ = SDL_CreateWindow(opts_.title.c_str(), 0, 0, pixelW_, pixelH_, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdlRenderer_) {
+      std::fprintf(stderr, "no offscreen OpenGL (%s); drawing in software\n", SDL_GetError());
+      if (window_) SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+  }
+  if (opts_.headless && !sdlRenderer_) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, pixelW_, pixelH_, 32, SDL_PIXELFORMAT_ARGB8888);
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   }
@@ -84,6 +97,7 @@ Engine::~Engine() {
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);  // balances this engine's SDL_Init
 }
 
 void Engine::updateViewport() {
@@ -105,17 +119,23 @@ Point Engine::pixelsToContent(float px, float py) const {
   return {(px * k - v.offsetX) / v.scale, (py * k - v.offsetY) / v.scale};
 }
 
-void Engine::render() {
+void Engine::drawFrame() {
   renderer_->beginFrame(background);
   stage_->draw(*renderer_, Affine{}, 1.0f);
   renderer_->endFrame();
+}
+
+void Engine::render() {
+  drawFrame();
   if (window_) SDL_RenderPresent(sdlRenderer_);
   if (firstFrameMs_ == 0) firstFrameMs_ = processUptimeMs();
 }
 
 bool Engine::screenshot(const std::string& pngPath) {
-  render();
-  return saveRendererPng(sdlRenderer_, pngPath);
+  drawFrame();  // read before presenting: a presented back buffer is undefined
+  bool ok = saveRendererPng(sdlRenderer_, pngPath);
+  if (window_) SDL_RenderPresent(sdlRenderer_);
+  return ok;
 }
 
 bool Engine::capture(const DisplayObject& obj, const std::string& pngPath) {

@@ -19,6 +19,9 @@ namespace engine {
 
 struct EngineOptions {
   bool headless = false;
+  // Headless drawing on the GPU path (an offscreen OpenGL context, software-rasterised where no
+  // GPU exists) instead of SDL's software renderer; falls back to software if it cannot start.
+  bool headlessGpu = false;
   int width = 1136, height = 640;  // the screen's (or window's) size in pixels
   std::string title = "Pimbolo";
   std::vector<std::filesystem::path> resourceDirs;  // searched in order
@@ -86,6 +89,7 @@ class Engine {
   double firstFrameMs() const { return firstFrameMs_; }
 
  private:
+  void drawFrame();
   void handleSdlEvent(const SDL_Event& ev);
   void updateViewport();
 
