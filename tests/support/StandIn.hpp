@@ -20,9 +20,24 @@ class Server;
 namespace standin {
 
 struct Reply {
-  int status = 200;
+  Reply(int status = 200, std::string body = "", std::string contentType = "text/plain")
+      : status(status), body(std::move(body)), contentType(std::move(contentType)) {}
+  Reply& header(std::string name, std::string value) {
+    headers.emplace_back(std::move(name), std::move(value));
+    return *this;
+  }
+  Reply& delay(int ms) {
+    delayMs = ms;
+    return *this;
+  }
+  Reply& dropped() {
+    drop = true;
+    return *this;
+  }
+
+  int status;
   std::string body;
-  std::string contentType = "text/plain";
+  std::string contentType;
   std::vector<std::pair<std::string, std::string>> headers;
   int delayMs = 0;    // waited before answering (at most kMaxDelayMs)
   bool drop = false;  // the connection closes in the middle of the answer
