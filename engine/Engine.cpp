@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/render/Assets.hpp"
+#include "engine/scene/SceneManager.hpp"
 
 namespace engine {
 
@@ -92,12 +93,18 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
 }
 
 Engine::~Engine() {
+  scenes_.reset();
   stage_->removeAllChildren();
   renderer_.reset();
   if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);  // balances this engine's SDL_Init
+}
+
+SceneManager& Engine::scenes() {
+  if (!scenes_) scenes_ = std::make_unique<SceneManager>(*this);
+  return *scenes_;
 }
 
 void Engine::updateViewport() {

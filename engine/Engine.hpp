@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class SceneManager;
+
 struct EngineOptions {
   bool headless = false;
   // Headless drawing on the GPU path (an offscreen OpenGL context, software-rasterised where no
@@ -50,6 +52,8 @@ class Engine {
   std::shared_ptr<Stage> stagePtr() { return stage_; }
   TouchInput& touch() { return *touch_; }
   Renderer& renderer() { return *renderer_; }
+  // The scene manager, made on first use (its layer goes to the bottom of the stage).
+  SceneManager& scenes();
   bool headless() const { return opts_.headless; }
 
   float contentWidth() const { return content_.width; }
@@ -107,6 +111,7 @@ class Engine {
   bool mouseDown_ = false;
   double firstFrameMs_ = 0;
   std::vector<std::function<bool(const KeyEvent&)>> keyListeners_;
+  std::unique_ptr<SceneManager> scenes_;  // last: dropped first, while the rest still stands
 };
 
 // The time since the process started, in ms (for start-up measurements).
