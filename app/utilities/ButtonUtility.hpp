@@ -1,0 +1,84 @@
+#pragma once
+// The app's image buttons. With noOverState the engine's image-button widget (a pressed
+// picture); otherwise our own button: the picture with a translucent overlay while held, an
+// optional label and extra texts, and a switch that enables or disables it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display/Shapes.hpp"
+#include "engine/input/Touch.hpp"
+#include "engine/render/Fonts.hpp"
+#include "engine/widgets/ImageButton.hpp"
+
+namespace app::ButtonUtility {
+
+using engine::ButtonEvent;
+using engine::ButtonHandler;
+
+struct ButtonText {
+  std::string text;
+  float x = 0, y = 0;
+};
+
+struct ButtonOptions {
+  std::string id = "button";
+  float width = 200, height = 100;
+  std::string defaultFile;
+  std::string overFile;  // the widget's pressed picture
+  bool noOverState = false;
+  engine::Color overColor{0, 0, 0, 0.15f};
+  float overRadius = 0;
+  std::string label;
+  std::string font = engine::Fonts::kSystemFont;
+  float fontSize = 10;
+  std::vector<ButtonText> texts;
+  ButtonHandler onPress, onDrag, onRelease, onFocusLost;
+  ButtonHandler onEvent;  // when set, receives "press", "moved" and "release" instead
+};
+
+// Our own button; its origin is its centre.
+class OverlayButton : public engine::Group {
+ public:
+  OverlayButton(engine::TouchInput& touch, ButtonOptions opts);
+  const char* typeName() const override { return "button"; }
+  // Attaches (true) or detaches (false) the touch listener; repeating the current state does nothing.
+  void setEnabled(bool on);
+  bool enabled() const { return enabled_; }
+  bool isFocus() const { return focus_; }
+  const std::shared_ptr<engine::Rect>& over() const { return over_; }
+  bool handleTouch(const engine::TouchEvent& e);
+
+ private:
+  bool call(const char* phase, const engine::TouchEvent& e, const ButtonHandler& own);
+  engine::TouchInput& touch_;
+  ButtonOptions opts_;
+  std::shared_ptr<engine::Rect> over_;
+  bool enabled_ = false;
+  bool focus_ = false;
+};
+
+// The widget when noOverState is set, else an enabled OverlayButton. The caller positions it
+// and inserts it into its group.
+std::shared_ptr<engine::Group> newButton(engine::TouchInput& touch, ButtonOptions opts);
+
+// A group holding one button, whose update() rebuilds the button, optionally with a new picture.
+class TranslatedButton : public engine::Group {
+ public:
+  TranslatedButton(engine::TouchInput& touch, ButtonOptions opts);
+  void update(const std::string& picture = "");
+  const std::shared_ptr<engine::Group>& button() const { return button_; }
+
+ private:
+  engine::TouchInput& touch_;
+  ButtonOptions opts_;
+  std::shared_ptr<engine::Group> button_;
+};
+std::shared_ptr<TranslatedButton> newTranslatedButton(engine::TouchInput& touch, ButtonOptions opts);
+
+// A button on the transparent picture, 150 x 50 with rounded overlay corners unless given.
+std::shared_ptr<engine::Group> newTransperentButton(engine::TouchInput& touch, ButtonOptions opts);
+
+}  // namespace app::ButtonUtility
