@@ -162,14 +162,28 @@ bool Engine::capture(const DisplayObject& obj, const std::string& pngPath) {
       SDL_SetRenderDrawColor(sr, 0, 0, 0, 0);
       SDL_RenderClear(sr);
       Affine parent = obj.parent() ? obj.parent()->contentTransform() : Affine{};
-      obj.draw(r, parent * obj.localTransform(), obj.alpha);
+      drawObject(r, obj, parent * obj.localTransform(), obj.alpha);
       SDL_RenderPresent(sr);
     }
+    // Drawn over transparent pixels the result is premultiplied; a PNG holds straight alpha.
+    unpremultiply(s);
     ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
     SDL_DestroyRenderer(sr);
   }
   SDL_FreeSurface(s);
   return ok;
+}
+
+bool Engine::captureToDocuments(const DisplayObject& obj, const std::string& fileName) {
+  const auto& docs = Assets::instance().documentsDir();
+  auto path = docs.empty() ? std::nullopt : Assets::confine(docs, fileName);
+  if (!path) {
+    std::fprintf(stderr, "capture refused: \"%s\" is not a file name inside the documents folder\n", fileName.c_str());
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(path->parent_path(), ec);
+  return capture(obj, path->string());
 }
 
 bool Engine::injectKey(const KeyEvent& e) {

@@ -69,6 +69,9 @@ class Engine {
   bool screenshot(const std::string& pngPath);
   // Renders one object alone, at its content bounds (parts off the screen included), to a PNG.
   bool capture(const DisplayObject& obj, const std::string& pngPath);
+  // The same into a file of the documents folder (Assets::documentsDir); names that leave it
+  // are refused.
+  bool captureToDocuments(const DisplayObject& obj, const std::string& fileName);
 
   // The real loop: SDL events, the clock from SDL's timer, a frame every 1/30 s, until quit.
   int run();

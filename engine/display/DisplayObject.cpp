@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/display/Mask.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -125,6 +126,22 @@ bool DisplayObject::dispatchTap(const TapEvent& e) {
   return false;
 }
 
+void DisplayObject::setMask(std::shared_ptr<Mask> m) {
+  mask = std::move(m);
+  if (!mask) {
+    hitFilter = nullptr;
+    return;
+  }
+  hitFilter = [this](float gx, float gy) { return !mask || mask->hits(*this, gx, gy); };
+}
+
+void drawObject(Renderer& r, const DisplayObject& obj, const Affine& toContent, float alpha) {
+  if (obj.mask && obj.mask->usable())
+    drawMasked(r, obj, toContent, alpha);
+  else
+    obj.draw(r, toContent, alpha);
+}
+
 std::shared_ptr<DisplayObject> DisplayObject::shared_from_this_or_null() {
   return weak_from_this().lock();
 }
@@ -188,7 +205,7 @@ void Group::draw(Renderer& r, const Affine& toContent, float a) const {
 void Group::drawChildren(Renderer& r, const Affine& toContent, float a) const {
   for (auto& c : children_) {
     if (!c->isVisible || c->alpha <= 0) continue;
-    c->draw(r, toContent * c->localTransform(), a * c->alpha);
+    drawObject(r, *c, toContent * c->localTransform(), a * c->alpha);
   }
 }
 

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Group;
+class Mask;
 class Renderer;
 
 enum class BlendMode { Normal, Add };
@@ -113,6 +114,10 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   virtual bool containsLocal(float gx, float gy) const { return localBounds().contains(gx, gy); }
   // Extra limit on touches (masks): a point in geometry coordinates.
   std::function<bool(float, float)> hitFilter;
+  // A greyscale bitmap mask (engine/display/Mask.hpp) that limits what is drawn and, through
+  // hitFilter, what is touched. setMask installs both; null removes them.
+  std::shared_ptr<Mask> mask;
+  void setMask(std::shared_ptr<Mask> m);
 
   // Draws the object; toContent maps its geometry to content units.
   virtual void draw(Renderer& r, const Affine& toContent, float alpha) const = 0;
@@ -175,6 +180,9 @@ class Group : public DisplayObject {
 };
 
 using GroupPtr = std::shared_ptr<Group>;
+
+// Draws an object with its transform already applied, through its mask when it has one.
+void drawObject(Renderer& r, const DisplayObject& obj, const Affine& toContent, float alpha);
 
 // Collects, front to back, the objects under a content point that may take a touch: a hit
 // leaf first, then the groups that hold it.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/render/Assets.hpp"
@@ -34,6 +35,8 @@ Renderer::~Renderer() {
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : texts_)
     if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [k, t] : owned_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
 }
 
 void Renderer::beginFrame(Color clear) {
@@ -51,6 +54,15 @@ void Renderer::beginFrame(Color clear) {
 }
 
 void Renderer::endFrame() {
+  // Pixels of objects that are no longer drawn (an undone stroke, a removed layer) are let go.
+  for (auto it = owned_.begin(); it != owned_.end();) {
+    if (frame_ - it->second.lastUsed > 60) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = owned_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   // Text textures not drawn for a while are dropped so that changing texts do not pile up.
   if (texts_.size() > 256) {
     for (auto it = texts_.begin(); it != texts_.end();) {
@@ -348,6 +360,124 @@ void Renderer::popClip() {
     SDL_RenderSetClipRect(sdl_, nullptr);
   else
     SDL_RenderSetClipRect(sdl_, &clips_.back());
+}
+
+SDL_Rect Renderer::drawableArea() const {
+  SDL_Rect out{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(sdl_, &out.w, &out.h);
+  if (!clips_.empty()) {
+    SDL_Rect c = clips_.back(), both;
+    if (c.w <= 0 || c.h <= 0 || !SDL_IntersectRect(&out, &c, &both)) return SDL_Rect{0, 0, 0, 0};
+    out = both;
+  }
+  return out;
+}
+
+OffscreenTarget& Renderer::scratch() {
+  for (auto& t : scratch_)
+    if (!t->busy()) return *t;
+  scratch_.push_back(std::make_unique<OffscreenTarget>());
+  return *scratch_.back();
+}
+
+SDL_Texture* Renderer::surfaceTexture(const void* owner, SDL_Surface* s, uint64_t version) {
+  if (!s || s->w <= 0 || s->h <= 0) return nullptr;
+  OwnedTexture& o = owned_[owner];
+  o.lastUsed = frame_;
+  if (o.tex && o.version == version && o.w == s->w && o.h == s->h) return o.tex;
+  if (o.tex && (o.w != s->w || o.h != s->h)) {
+    SDL_DestroyTexture(o.tex);
+    o.tex = nullptr;
+  }
+  if (!o.tex) {
+    o.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (!o.tex) return nullptr;
+    o.w = s->w;
+    o.h = s->h;
+  }
+  SDL_Surface* src = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (src) SDL_UpdateTexture(o.tex, nullptr, src->pixels, src->pitch);
+  if (src && src != s) SDL_FreeSurface(src);
+  o.version = version;
+  return o.tex;
+}
+
+void Renderer::drawPixels(SDL_Surface* straight, const SDL_Rect& dst) {
+  if (!straight || dst.w <= 0 || dst.h <= 0 || clippedOut()) return;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, straight);
+  if (!tex) return;
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(sdl_, tex, nullptr, &dst);
+  SDL_DestroyTexture(tex);
+}
+
+OffscreenTarget::~OffscreenTarget() {
+  renderer_.reset();
+  if (sdl_) SDL_DestroyRenderer(sdl_);
+  if (view_) SDL_FreeSurface(view_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+Renderer* OffscreenTarget::begin(int w, int h, const Viewport& vp) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (!surface_ || surface_->w < w || surface_->h < h) {
+    // Grown in steps so that a slowly growing area does not rebuild the target (and its picture
+    // cache) every time.
+    int nw = std::max(w, surface_ ? surface_->w : 0), nh = std::max(h, surface_ ? surface_->h : 0);
+    nw = (nw + 127) / 128 * 128;
+    nh = (nh + 127) / 128 * 128;
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (surface_) SDL_FreeSurface(surface_);
+    sdl_ = nullptr;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdl_) {
+      if (surface_) SDL_FreeSurface(surface_);
+      surface_ = nullptr;
+      std::fprintf(stderr, "no offscreen drawing target of %d x %d: %s\n", nw, nh, SDL_GetError());
+      return nullptr;
+    }
+    renderer_ = std::make_unique<Renderer>(sdl_);
+  }
+  if (view_) SDL_FreeSurface(view_);
+  view_ = SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, w, h, 32, surface_->pitch, SDL_PIXELFORMAT_ARGB8888);
+  if (!view_) return nullptr;
+  SDL_SetSurfaceBlendMode(view_, SDL_BLENDMODE_NONE);
+  SDL_FillRect(view_, nullptr, 0);
+  renderer_->setViewport(vp);
+  ++renderer_->frame_;
+  SDL_Rect area{0, 0, w, h};
+  renderer_->clips_.assign(1, area);
+  SDL_RenderSetClipRect(sdl_, &area);
+  busy_ = true;
+  return renderer_.get();
+}
+
+SDL_Surface* OffscreenTarget::end() {
+  if (sdl_) SDL_RenderFlush(sdl_);
+  if (renderer_) renderer_->endFrame();
+  busy_ = false;
+  return view_;
+}
+
+void unpremultiply(SDL_Surface* s) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888) return;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      Uint32 p = row[x];
+      Uint32 a = p >> 24;
+      if (a == 255) continue;
+      if (a == 0) {
+        row[x] = 0;
+        continue;
+      }
+      auto un = [a](Uint32 c) { return std::min<Uint32>(255, (c * 255 + a / 2) / a); };
+      row[x] = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+    }
+  }
 }
 
 bool saveRendererPng(SDL_Renderer* r, const std::string& path) {

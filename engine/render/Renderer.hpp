@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -36,6 +38,8 @@ struct TextStyle {
   TextAlign align = TextAlign::Left;
   float wrapWidth = 0;
 };
+
+class OffscreenTarget;
 
 class Renderer {
  public:
@@ -78,7 +82,20 @@ class Renderer {
   SDL_Texture* fileTexture(const std::string& path);
   void forgetTexture(const std::string& key);
 
+  // The pixel rectangle that drawing reaches now: the target within the current clip.
+  SDL_Rect drawableArea() const;
+  // A software target in memory for drawing through a buffer (masks, paint layers). Targets are
+  // kept, so their picture caches survive between uses; one that is in use is never handed out.
+  OffscreenTarget& scratch();
+  // A texture for pixels that an object keeps (a paint layer), uploaded again when the version
+  // changes and dropped when not drawn for a while. `straight` holds straight (not premultiplied)
+  // alpha.
+  SDL_Texture* surfaceTexture(const void* owner, SDL_Surface* straight, uint64_t version);
+  // Composites straight-alpha pixels at a rectangle of this target's pixels.
+  void drawPixels(SDL_Surface* straight, const SDL_Rect& dst);
+
  private:
+  friend class OffscreenTarget;
   void submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendMode blend);
   SDL_Color color(Color c, float alpha) const;
   struct CachedTexture {
@@ -92,7 +109,44 @@ class Renderer {
   std::unordered_map<std::string, CachedTexture> texts_;
   std::vector<SDL_Rect> clips_;
   int64_t frame_ = 0;
+  struct OwnedTexture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    uint64_t version = 0;
+    int64_t lastUsed = 0;
+  };
+  std::unordered_map<const void*, OwnedTexture> owned_;
+  std::vector<std::unique_ptr<OffscreenTarget>> scratch_;
 };
+
+// An RGBA surface in memory with its own software renderer. Drawing into it composites with
+// SDL's blend, so starting from transparent pixels the result holds premultiplied alpha.
+class OffscreenTarget {
+ public:
+  OffscreenTarget() = default;
+  ~OffscreenTarget();
+  OffscreenTarget(const OffscreenTarget&) = delete;
+  OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+  // Starts drawing into a cleared (transparent) area of w x h pixels; vp maps content units to
+  // the area's pixels. Returns null when no memory could be had.
+  Renderer* begin(int w, int h, const Viewport& vp);
+  // The area's pixels (ARGB8888), for copying in before drawing or out after it.
+  SDL_Surface* area() const { return view_; }
+  // Finishes drawing; area() stays valid until the next begin.
+  SDL_Surface* end();
+  bool busy() const { return busy_; }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Surface* view_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  bool busy_ = false;
+};
+
+// Turns premultiplied ARGB8888 pixels into straight alpha, in place.
+void unpremultiply(SDL_Surface* s);
 
 // Saves what a renderer's target shows to a PNG file.
 bool saveRendererPng(SDL_Renderer* r, const std::string& path);

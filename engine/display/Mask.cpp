@@ -1,0 +1,159 @@
+#include "engine/display/Mask.hpp"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "engine/display/DisplayObject.hpp"
+#include "engine/render/Assets.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace engine {
+
+namespace {
+std::mutex cacheMutex;
+std::map<std::string, std::shared_ptr<const MaskPixels>>& cache() {
+  static std::map<std::string, std::shared_ptr<const MaskPixels>> c;
+  return c;
+}
+
+std::shared_ptr<const MaskPixels> loadPixels(const std::string& path) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) return nullptr;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return nullptr;
+  auto out = std::make_shared<MaskPixels>();
+  out->width = s->w;
+  out->height = s->h;
+  out->coverage.resize(static_cast<size_t>(s->w) * s->h);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      const Uint8* p = row + x * 4;
+      // Luminance is the coverage; a transparent part of the picture hides like black.
+      int lum = (299 * p[0] + 587 * p[1] + 114 * p[2] + 500) / 1000;
+      out->coverage[static_cast<size_t>(y) * s->w + x] = static_cast<uint8_t>((lum * p[3] + 127) / 255);
+    }
+  }
+  SDL_FreeSurface(s);
+  return out;
+}
+}  // namespace
+
+float MaskPixels::sample(float px, float py) const {
+  if (width <= 0 || height <= 0 || !(px >= 0 && py >= 0 && px <= width && py <= height)) return 0;
+  // Pixel centres lie at half units; clamp at the edges so the rectangle is covered to its border.
+  float fx = std::clamp(px - 0.5f, 0.0f, float(width - 1)), fy = std::clamp(py - 0.5f, 0.0f, float(height - 1));
+  int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+  int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+  float tx = fx - x0, ty = fy - y0;
+  auto at = [&](int x, int y) { return coverage[static_cast<size_t>(y) * width + x] / 255.0f; };
+  float top = at(x0, y0) + (at(x1, y0) - at(x0, y0)) * tx;
+  float bottom = at(x0, y1) + (at(x1, y1) - at(x0, y1)) * tx;
+  return top + (bottom - top) * ty;
+}
+
+Mask::Mask(std::string name) : name_(std::move(name)) {
+  auto path = Assets::instance().findImage(name_, 1.0f);
+  if (path) {
+    std::string key = path->string();
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    auto it = cache().find(key);
+    if (it != cache().end()) {
+      pixels_ = it->second;
+    } else {
+      pixels_ = loadPixels(key);
+      if (pixels_) cache()[key] = pixels_;
+    }
+  }
+  if (!pixels_) Assets::instance().reportMissing(name_);
+}
+
+void Mask::clearCache() {
+  std::lock_guard<std::mutex> lock(cacheMutex);
+  cache().clear();
+}
+
+float Mask::coverageAt(const DisplayObject& obj, float gx, float gy) const {
+  if (!usable() || xScale == 0 || yScale == 0) return 0;
+  Point off = obj.anchorOffset();
+  float lx = gx + off.x, ly = gy + off.y;
+  float mx = (lx - x) / xScale + pixels_->width * 0.5f;
+  float my = (ly - y) / yScale + pixels_->height * 0.5f;
+  return pixels_->sample(mx, my);
+}
+
+Bounds Mask::geometryBounds(const DisplayObject& obj) const {
+  Bounds b;
+  if (!usable()) return b;
+  Point off = obj.anchorOffset();
+  float hw = pixels_->width * std::fabs(xScale) * 0.5f, hh = pixels_->height * std::fabs(yScale) * 0.5f;
+  b.add(x - hw - off.x, y - hh - off.y);
+  b.add(x + hw - off.x, y + hh - off.y);
+  return b;
+}
+
+bool Mask::hits(const DisplayObject& obj, float gx, float gy) const {
+  if (!usable()) return true;
+  return coverageAt(obj, gx, gy) >= 0.5f;
+}
+
+void drawMasked(Renderer& r, const DisplayObject& obj, const Affine& m, float alpha) {
+  const Mask* mask = obj.mask.get();
+  if (!mask || !mask->usable()) {
+    obj.draw(r, m, alpha);
+    return;
+  }
+  Bounds shown = mask->geometryBounds(obj);
+  Bounds own = obj.localBounds();
+  if (own.empty()) return;
+  shown = shown.intersect(own);
+  if (shown.empty()) return;
+  const Viewport& vp = r.viewport();
+  Affine toPixels = vp.toPixels() * m;
+  Bounds px = toPixels.map(shown);
+  SDL_Rect want{static_cast<int>(std::floor(px.xMin)), static_cast<int>(std::floor(px.yMin)), 0, 0};
+  want.w = static_cast<int>(std::ceil(px.xMax)) - want.x;
+  want.h = static_cast<int>(std::ceil(px.yMax)) - want.y;
+  SDL_Rect reach = r.drawableArea(), area;
+  if (want.w <= 0 || want.h <= 0 || !SDL_IntersectRect(&want, &reach, &area)) return;
+
+  OffscreenTarget& target = r.scratch();
+  Renderer* buffer = target.begin(area.w, area.h, Viewport{vp.scale, vp.offsetX - area.x, vp.offsetY - area.y});
+  if (!buffer) return;
+  obj.draw(*buffer, m, alpha);
+  SDL_Surface* pixels = target.end();
+
+  // Walk the buffer in the object's geometry coordinates: one inverse map, stepped per pixel.
+  Affine inv = toPixels.inverse();
+  Point off = obj.anchorOffset();
+  const MaskPixels& mp = *mask->pixels();
+  float kx = 1.0f / mask->xScale, ky = 1.0f / mask->yScale;
+  float cx = mp.width * 0.5f - mask->x * kx, cy = mp.height * 0.5f - mask->y * ky;
+  for (int j = 0; j < area.h; ++j) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + j * pixels->pitch);
+    for (int i = 0; i < area.w; ++i) {
+      Uint32 p = row[i];
+      if ((p >> 24) == 0) continue;
+      Point g = inv.apply(area.x + i + 0.5f, area.y + j + 0.5f);
+      float c = mp.sample((g.x + off.x) * kx + cx, (g.y + off.y) * ky + cy);
+      if (c >= 0.999f) continue;
+      Uint32 k = static_cast<Uint32>(c * 256.0f);
+      if (k == 0) {
+        row[i] = 0;
+        continue;
+      }
+      // The buffer is premultiplied, so every channel scales alike.
+      row[i] = (((p >> 24) * k >> 8) << 24) | ((((p >> 16) & 255) * k >> 8) << 16) | ((((p >> 8) & 255) * k >> 8) << 8) |
+               ((p & 255) * k >> 8);
+    }
+  }
+  unpremultiply(pixels);
+  r.drawPixels(pixels, area);
+}
+
+}  // namespace engine
