@@ -61,7 +61,7 @@ const std::vector<Settings::Key>& Settings::keys() {
       {setting::kDeviceCountry, T::String, "", false},
       {setting::kDevicePixelWidth, T::Integer, 0, false},
       {setting::kDevicePixelHeight, T::Integer, 0, false},
-      {setting::kDeviceSimulator, T::String, "", false},  // "", "true" or "false": unset or forced
+      {setting::kDeviceSimulator, T::Boolean, false, false},
   };
   return k;
 }
@@ -131,6 +131,7 @@ bool Settings::setFrom(const std::string& key, const nlohmann::json& value, cons
     return false;
   }
   values_[key] = value;
+  given_.insert(key);
   return true;
 }
 
@@ -178,17 +179,14 @@ bool Settings::flag(const std::string& key) const {
   return v.is_boolean() && v.get<bool>();
 }
 
-bool Settings::isSet(const std::string& key) const {
-  const Key* k = findKey(key);
-  return k && value(key) != k->defaultValue;
-}
+bool Settings::isSet(const std::string& key) const { return given_.count(key) > 0; }
 
 std::vector<std::string> Settings::describe() const {
   std::vector<std::string> out;
   for (const auto& k : keys()) {
     const auto& v = value(k.name);
     if (k.secret)
-      out.push_back(k.name + " = " + (isSet(k.name) ? "(set)" : "(empty)"));
+      out.push_back(k.name + " = " + (v.is_string() && !v.get<std::string>().empty() ? "(set)" : "(empty)"));
     else
       out.push_back(k.name + " = " + dumpJson(v));
   }

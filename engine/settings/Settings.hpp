@@ -39,6 +39,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,7 +110,7 @@ class Settings {
   std::string string(const std::string& key) const;
   int64_t integer(const std::string& key) const;
   bool flag(const std::string& key) const;
-  // Whether the key has a value other than its default (from the file, environment or set()).
+  // Whether the key was given a value (by the file, the environment or set()).
   bool isSet(const std::string& key) const;
 
   // Overrides one value (the command line and tests use this). Returns false, with a console
@@ -124,6 +125,7 @@ class Settings {
   bool setFromText(const std::string& key, const std::string& text, const std::string& source);
   const nlohmann::json& value(const std::string& key) const;
   std::map<std::string, nlohmann::json> values_;
+  std::set<std::string> given_;
 };
 
 }  // namespace engine

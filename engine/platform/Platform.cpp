@@ -1,0 +1,71 @@
+#include "engine/platform/Platform.hpp"
+
+#include <random>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/platform/Console.hpp"
+
+namespace engine {
+
+Platform::Platform(Runtime& rt, PlatformOptions options) : rt_(rt), options_(std::move(options)) {
+  EnvLookup env = options_.environment ? mapEnvironment(*options_.environment) : processEnvironment();
+  fs::path settingsFile = options_.settingsFile.empty() ? Settings::defaultFile(env) : options_.settingsFile;
+  if (!options_.settingsFile.empty() && !fs::exists(options_.settingsFile))
+    consoleLine("settings: " + options_.settingsFile.string() + " does not exist; using defaults");
+  settings_ = Settings::load(settingsFile, env);
+
+  fs::path docs = options_.documentsDir;
+  if (docs.empty()) {
+    auto data = env("XDG_DATA_HOME");
+    auto home = env("HOME");
+    if (data && !data->empty() && fs::path(*data).is_absolute())
+      docs = fs::path(*data) / "pimbolo";
+    else
+      docs = fs::path(home && !home->empty() ? *home : ".") / ".local" / "share" / "pimbolo";
+  }
+  auto resources = options_.resourceDirs.empty() ? defaultResourceDirs() : options_.resourceDirs;
+  files_ = std::make_unique<Files>(resources, docs);
+  zip_ = std::make_unique<ZipExtractor>(rt_);
+  curl_ = std::make_unique<CurlHttpClient>(rt_, settings_.integer(setting::kHttpTimeoutMs));
+  if (options_.recording) recordingHttp_ = std::make_unique<RecordingHttpClient>(*curl_);
+  reachability_ = std::make_unique<Reachability>(*curl_);
+
+  if (options_.recording)
+    audio_ = std::make_unique<RecordingAudio>(rt_, *files_);
+  else if (options_.headless)
+    audio_ = std::make_unique<NullAudio>(rt_, *files_);
+  else
+    audio_ = std::make_unique<MixerAudio>(rt_, *files_);
+
+  if (options_.recording)
+    native_ = std::make_unique<RecordingNativeServices>(rt_);
+  else
+    native_ = std::make_unique<DesktopNativeServices>(rt_, *files_, settings_);
+  systemEvents_ = std::make_unique<SystemEvents>(rt_);
+  device_ = resolveDevice(options_.profile, settings_, stableDeviceId());
+}
+
+Platform::~Platform() {
+  shutdown();
+  zip_.reset();
+  native_.reset();
+  audio_.reset();
+}
+
+void Platform::shutdown() {
+  if (curl_) curl_->shutdown();
+}
+
+std::string Platform::stableDeviceId() {
+  // One random id per installation, kept in the documents folder.
+  const std::string name = ".device_id";
+  if (auto text = files_->read(name); text && text->size() == 32) return *text;
+  std::random_device rd;
+  std::string id;
+  static const char* hex = "0123456789abcdef";
+  for (int i = 0; i < 32; ++i) id += hex[rd() & 15];
+  files_->write(name, id);
+  return id;
+}
+
+}  // namespace engine
