@@ -1,0 +1,33 @@
+#pragma once
+// The persistence base of the key-value store and the catalogue: a record of named values that
+// loads from and saves to one JSON file in the documents folder. Only the data is saved.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+class FileUtility;
+
+class DataTable {
+ public:
+  explicit DataTable(FileUtility& files, nlohmann::json initial = nlohmann::json::object())
+      : files_(files), data_(std::move(initial)) {}
+  virtual ~DataTable() = default;
+
+  // Copies every top-level member of the file into the record (members absent from the file
+  // stay). False, with the record unchanged, when the file is missing or does not decode.
+  bool load(const std::string& fileName);
+  // Writes the whole record, replacing the file; false when it cannot be written.
+  bool save(const std::string& fileName) const;
+
+  nlohmann::json& data() { return data_; }
+  const nlohmann::json& data() const { return data_; }
+
+ protected:
+  FileUtility& files_;
+  nlohmann::json data_;
+};
+
+}  // namespace app

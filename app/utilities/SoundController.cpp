@@ -1,0 +1,33 @@
+#include "app/utilities/SoundController.hpp"
+
+#include "app/game/AppData.hpp"
+
+namespace app {
+
+void SoundController::playBgMusic() {
+  if (audio_.isPlaying(kBackground)) return;
+  audio_.play(kBackground, audio_.loadSound(kBackgroundMusic), -1);
+}
+
+void SoundController::set_Sfx_Volume(float v) {
+  audio_.setVolume(kSfx, v);
+  audio_.setVolume(kYay, v);
+}
+
+void SoundController::set_Bg_Volume(float v) {
+  bgVolumeValue_ = v;
+  if (!appData_.flag("bg_sound_off")) audio_.setVolume(kBackground, v);
+}
+
+void SoundController::reset_Bg_Volume() {
+  audio_.setVolume(kBackground, appData_.flag("bg_sound_off") ? 0.0f : bgVolumeValue_);
+}
+
+void SoundController::reset_Sfx_Volume() { set_Sfx_Volume(appData_.flag("sfx_sound_off") ? 0.0f : 1.0f); }
+
+void SoundController::setVolumeAsUserPreference() {
+  reset_Bg_Volume();
+  reset_Sfx_Volume();
+}
+
+}  // namespace app

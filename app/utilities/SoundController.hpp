@@ -1,0 +1,39 @@
+#pragma once
+// `soundController`: the app's fixed audio channels and the user's switches. This holds the
+// music channel and the volumes that start-up and navigation set.
+
+#include "engine/audio/Audio.hpp"
+
+namespace app {
+
+class AppData;
+
+class SoundController {
+ public:
+  enum Channel { kBackground = 1, kNormal = 2, kWord = 3, kSfx = 4, kYay = 5, kStory = 6, kLooped = 7 };
+  static constexpr const char* kBackgroundMusic = "assets/sounds/background.mp3";
+
+  SoundController(engine::Audio& audio, const AppData& appData) : audio_(audio), appData_(appData) {}
+
+  // Plays the music looping for ever; a play while it already runs leaves it running.
+  void playBgMusic();
+  void stopBgMusic() { audio_.stop(kBackground); }
+
+  void set_Master_Volume(float v) { audio_.setMasterVolume(v); }
+  void set_Sfx_Volume(float v);
+  // Records the music level (0 when not given) and applies it unless music is switched off.
+  void set_Bg_Volume(float v = 0);
+  void reset_Bg_Volume();
+  void reset_Sfx_Volume();
+  void setVolumeAsUserPreference();
+
+  float bgVolumeValue() const { return bgVolumeValue_; }
+  engine::Audio& audio() { return audio_; }
+
+ private:
+  engine::Audio& audio_;
+  const AppData& appData_;
+  float bgVolumeValue_ = 0.5f;
+};
+
+}  // namespace app
