@@ -129,9 +129,12 @@ void Emitter::spawn() {
 void Emitter::step(Ms now) {
   Ms dt = now - last_;
   if (dt <= 0) return;
+  size_t owedNow = 0;
   if (emitting_) {
+    // Counted from the start, so the total over the duration is exact whatever the frame times.
     Ms end = def_.duration < 0 ? now : std::min(now, started_ + def_.duration);
-    if (end > last_) due_ += def_.rate * double(end - last_) / 1000.0;
+    double owed = std::floor(def_.rate * double(end - started_) / 1000.0 + 1e-9) - double(emitted_);
+    owedNow = owed > 0 ? static_cast<size_t>(owed) : 0;
     if (def_.duration >= 0 && now >= started_ + def_.duration) emitting_ = false;
   }
   last_ = now;
@@ -151,7 +154,7 @@ void Emitter::step(Ms now) {
   }
   particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
                    particles_.end());
-  for (; due_ >= 1.0; due_ -= 1.0) spawn();
+  for (size_t i = 0; i < owedNow; ++i) spawn();
   if (!emitting_ && particles_.empty()) {
     finished_ = true;
     auto keep = shared_from_this_or_null();

@@ -87,7 +87,6 @@ class Emitter : public DisplayObject {
   std::mt19937 rng_;
   std::vector<Particle> particles_;
   Ms started_ = 0, last_ = 0;
-  double due_ = 0;  // particles owed by the emission so far
   size_t emitted_ = 0;
   bool emitting_ = true;
   bool finished_ = false;
