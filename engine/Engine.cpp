@@ -16,6 +16,7 @@
 
 #include "engine/render/Assets.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/widgets/TextField.hpp"
 
 namespace engine {
 
@@ -185,6 +186,8 @@ bool Engine::captureToDocuments(const DisplayObject& obj, const std::string& fil
   std::filesystem::create_directories(path->parent_path(), ec);
   return capture(obj, path->string());
 }
+
+void Engine::setKeyboardFocus(const std::shared_ptr<TextField>& field) { TextField::moveKeyboardFocus(*this, field); }
 
 bool Engine::injectKey(const KeyEvent& e) {
   auto listeners = keyListeners_;

@@ -18,6 +18,7 @@
 namespace engine {
 
 class SceneManager;
+class TextField;
 
 struct EngineOptions {
   bool headless = false;
@@ -83,6 +84,11 @@ class Engine {
   void clearKeyListeners() { keyListeners_.clear(); }
   bool injectKey(const KeyEvent& e);
 
+  // The text field that typed text goes to (engine/widgets/TextField.hpp); null takes the
+  // keyboard away. The fields get their ended and began phases.
+  void setKeyboardFocus(const std::shared_ptr<TextField>& field);
+  std::shared_ptr<TextField> keyboardFocus() const { return keyboardFocus_.lock(); }
+
   // Hooks for the layers above: raw SDL events (window, text input), system events by name
   // ("suspend", "resume", ...), and the scene lines that the headless driver prints.
   std::vector<std::function<void(const SDL_Event&)>> sdlEventHooks;
@@ -114,6 +120,9 @@ class Engine {
   bool mouseDown_ = false;
   double firstFrameMs_ = 0;
   std::vector<std::function<bool(const KeyEvent&)>> keyListeners_;
+  friend class TextField;
+  std::weak_ptr<TextField> keyboardFocus_;
+  bool keyboardHooked_ = false;
   std::unique_ptr<SceneManager> scenes_;  // last: dropped first, while the rest still stands
 };
 
