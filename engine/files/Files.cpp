@@ -19,11 +19,7 @@ const fs::path& Files::documentsDir() const {
   return documents_;
 }
 
-static void reportRefused(std::string rel) {
-  for (char& c : rel)
-    if (static_cast<unsigned char>(c) < 32) c = '?';
-  consoleLine("files: refused path \"" + rel + "\"");
-}
+static void reportRefused(const std::string& rel) { consoleLine("files: refused path \"" + printable(rel) + "\""); }
 
 std::optional<fs::path> Files::documentsPath(const std::string& rel) const {
   auto p = confinePath(documentsDir(), rel);

@@ -195,7 +195,7 @@ bool DesktopNativeServices::requestStoreReview(const std::string& packageId) {
 bool DesktopNativeServices::openUrl(const std::string& url) {
   RecordingNativeServices::openUrl(url);
   if (!allowedUrlScheme(url) || url.find_first_of("\r\n") != std::string::npos) {
-    consoleLine("open url: refused " + redactUrl(url));
+    consoleLine("open url: refused " + printable(redactUrl(url)));
     return false;
   }
   if (!settings_.flag(setting::kAllowXdgOpen)) {

@@ -12,4 +12,10 @@ void consoleLine(const std::string& line) {
   std::fflush(stderr);
 }
 
+std::string printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return text;
+}
+
 }  // namespace engine

@@ -7,5 +7,7 @@
 namespace engine {
 
 void consoleLine(const std::string& line);
+// Outside text shown in a line: control characters become '?', so it stays on one line.
+std::string printable(std::string text);
 
 }  // namespace engine
