@@ -47,7 +47,8 @@ std::shared_ptr<const MaskPixels> loadPixels(const std::string& path) {
 float MaskPixels::sample(float px, float py) const {
   if (width <= 0 || height <= 0 || !(px >= 0 && py >= 0 && px <= width && py <= height)) return 0;
   // Pixel centres lie at half units; clamp at the edges so the rectangle is covered to its border.
-  float fx = std::clamp(px - 0.5f, 0.0f, float(width - 1)), fy = std::clamp(py - 0.5f, 0.0f, float(height - 1));
+  float fx = std::clamp(px - 0.5f, 0.0f, float(width - 1)),
+        fy = std::clamp(py - 0.5f, 0.0f, float(height - 1));
   int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
   int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
   float tx = fx - x0, ty = fy - y0;
@@ -123,33 +124,59 @@ void drawMasked(Renderer& r, const DisplayObject& obj, const Affine& m, float al
   if (want.w <= 0 || want.h <= 0 || !SDL_IntersectRect(&want, &reach, &area)) return;
 
   OffscreenTarget& target = r.scratch();
-  Renderer* buffer = target.begin(area.w, area.h, Viewport{vp.scale, vp.offsetX - area.x, vp.offsetY - area.y});
+  Renderer* buffer =
+      target.begin(area.w, area.h, Viewport{vp.scale, vp.offsetX - area.x, vp.offsetY - area.y});
   if (!buffer) return;
   obj.draw(*buffer, m, alpha);
   SDL_Surface* pixels = target.end();
 
-  // Walk the buffer in the object's geometry coordinates: one inverse map, stepped per pixel.
+  // Walk the buffer in mask pixels: one inverse map, stepped per pixel and per row.
   Affine inv = toPixels.inverse();
   Point off = obj.anchorOffset();
   const MaskPixels& mp = *mask->pixels();
-  float kx = 1.0f / mask->xScale, ky = 1.0f / mask->yScale;
-  float cx = mp.width * 0.5f - mask->x * kx, cy = mp.height * 0.5f - mask->y * ky;
+  const float kx = 1.0f / mask->xScale, ky = 1.0f / mask->yScale;
+  const float cx = mp.width * 0.5f - mask->x * kx + off.x * kx,
+              cy = mp.height * 0.5f - mask->y * ky + off.y * ky;
+  const float stepX = inv.a * kx, stepY = inv.b * ky;  // mask movement per buffer pixel to the right
+  // The usual case, a mask drawn at one pixel per pixel on pixel centres, reads the mask directly.
+  Point first = inv.apply(area.x + 0.5f, area.y + 0.5f);
+  const float mx0 = first.x * kx + cx, my0 = first.y * ky + cy;
+  const bool direct = std::fabs(stepX - 1) < 1e-4f && std::fabs(stepY) < 1e-4f &&
+                      std::fabs(inv.c * kx) < 1e-4f && std::fabs(inv.d * ky - 1) < 1e-4f &&
+                      std::fabs(mx0 - std::floor(mx0) - 0.5f) < 1e-3f &&
+                      std::fabs(my0 - std::floor(my0) - 0.5f) < 1e-3f;
   for (int j = 0; j < area.h; ++j) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels->pixels) + j * pixels->pitch);
-    for (int i = 0; i < area.w; ++i) {
+    Point g = inv.apply(area.x + 0.5f, area.y + j + 0.5f);
+    float mx = g.x * kx + cx, my = g.y * ky + cy;
+    const uint8_t* maskRow = nullptr;
+    int mxi = 0;
+    if (direct) {
+      int myi = static_cast<int>(std::floor(my));
+      mxi = static_cast<int>(std::floor(mx));
+      if (myi >= 0 && myi < mp.height) maskRow = mp.coverage.data() + static_cast<size_t>(myi) * mp.width;
+    }
+    for (int i = 0; i < area.w; ++i, mx += stepX, my += stepY) {
       Uint32 p = row[i];
       if ((p >> 24) == 0) continue;
-      Point g = inv.apply(area.x + i + 0.5f, area.y + j + 0.5f);
-      float c = mp.sample((g.x + off.x) * kx + cx, (g.y + off.y) * ky + cy);
-      if (c >= 0.999f) continue;
-      Uint32 k = static_cast<Uint32>(c * 256.0f);
+      Uint32 k;
+      if (direct) {
+        int at = mxi + i;
+        k = (maskRow && at >= 0 && at < mp.width) ? maskRow[at] : 0;
+        if (k == 255) continue;
+        k += k >> 7;  // 0..256
+      } else {
+        float c = mp.sample(mx, my);
+        if (c >= 0.999f) continue;
+        k = static_cast<Uint32>(c * 256.0f);
+      }
       if (k == 0) {
         row[i] = 0;
         continue;
       }
       // The buffer is premultiplied, so every channel scales alike.
-      row[i] = (((p >> 24) * k >> 8) << 24) | ((((p >> 16) & 255) * k >> 8) << 16) | ((((p >> 8) & 255) * k >> 8) << 8) |
-               ((p & 255) * k >> 8);
+      row[i] = (((p >> 24) * k >> 8) << 24) | ((((p >> 16) & 255) * k >> 8) << 16) |
+               ((((p >> 8) & 255) * k >> 8) << 8) | ((p & 255) * k >> 8);
     }
   }
   unpremultiply(pixels);

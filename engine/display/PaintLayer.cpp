@@ -79,7 +79,9 @@ void PaintLayer::clear() {
   version_ = nextVersion++;
 }
 
-void PaintLayer::flush() { composite(nullptr); }
+void PaintLayer::flush() {
+  composite(nullptr);
+}
 
 void PaintLayer::composite(Renderer* host) const {
   if (pending_.empty()) return;
@@ -128,7 +130,9 @@ void PaintLayer::composite(Renderer* host) const {
   version_ = nextVersion++;
 }
 
-SDL_Rect PaintLayer::pixelBounds() const { return unite(rect_, pendingRect_); }
+SDL_Rect PaintLayer::pixelBounds() const {
+  return unite(rect_, pendingRect_);
+}
 
 Bounds PaintLayer::paintedBounds() const {
   SDL_Rect r = pixelBounds();
@@ -137,7 +141,9 @@ Bounds PaintLayer::paintedBounds() const {
   return Bounds::of(r.x / density_ + off.x, r.y / density_ + off.y, r.w / density_, r.h / density_);
 }
 
-size_t PaintLayer::storedBytes() const { return pixels_ ? static_cast<size_t>(pixels_->pitch) * pixels_->h : 0; }
+size_t PaintLayer::storedBytes() const {
+  return pixels_ ? static_cast<size_t>(pixels_->pitch) * pixels_->h : 0;
+}
 
 Color PaintLayer::pixelAt(float lx, float ly) {
   flush();
@@ -145,7 +151,8 @@ Color PaintLayer::pixelAt(float lx, float ly) {
   int px = static_cast<int>(std::floor((lx - off.x) * density_)) - rect_.x;
   int py = static_cast<int>(std::floor((ly - off.y) * density_)) - rect_.y;
   if (!pixels_ || px < 0 || py < 0 || px >= rect_.w || py >= rect_.h) return Color{0, 0, 0, 0};
-  Uint32 p = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_->pixels) + py * pixels_->pitch)[px];
+  Uint32 p =
+      reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_->pixels) + py * pixels_->pitch)[px];
   return Color{((p >> 16) & 255) / 255.0f, ((p >> 8) & 255) / 255.0f, (p & 255) / 255.0f, (p >> 24) / 255.0f};
 }
 
@@ -154,8 +161,8 @@ void PaintLayer::draw(Renderer& r, const Affine& m, float alpha) const {
   if (!pixels_) return;
   SDL_Texture* tex = r.surfaceTexture(this, pixels_, version_);
   if (!tex) return;
-  r.drawTexture(tex, nullptr, m * Affine::translate(rect_.x / density_, rect_.y / density_), rect_.w / density_,
-                rect_.h / density_, tint, alpha, blendMode);
+  r.drawTexture(tex, nullptr, m * Affine::translate(rect_.x / density_, rect_.y / density_),
+                rect_.w / density_, rect_.h / density_, tint, alpha, blendMode);
 }
 
 void PaintLayer::dumpFields(nlohmann::json& j) const {

@@ -13,8 +13,12 @@ namespace engine {
 
 // --- ImageSheet ---
 
-ImageSheet::ImageSheet(std::string texture, std::vector<SheetFrame> frames, int contentWidth, int contentHeight)
-    : texture_(std::move(texture)), frames_(std::move(frames)), contentWidth_(contentWidth), contentHeight_(contentHeight) {}
+ImageSheet::ImageSheet(std::string texture, std::vector<SheetFrame> frames, int contentWidth,
+                       int contentHeight)
+    : texture_(std::move(texture)),
+      frames_(std::move(frames)),
+      contentWidth_(contentWidth),
+      contentHeight_(contentHeight) {}
 
 const SheetFrame* ImageSheet::frame(int n) const {
   if (n < 1 || n > frameCount()) return nullptr;
@@ -59,7 +63,8 @@ std::shared_ptr<ImageSheet> ImageSheet::fromJson(std::string texture, const nloh
         good = good && fr.width >= 0 && fr.height >= 0;
       }
       if (!good) {
-        std::fprintf(stderr, "sprite sheet %s: frame %d is malformed and shows nothing\n", texture.c_str(), n);
+        std::fprintf(stderr, "sprite sheet %s: frame %d is malformed and shows nothing\n", texture.c_str(),
+                     n);
         fr = SheetFrame{};
       }
       frames.push_back(fr);
@@ -94,10 +99,13 @@ SpriteSequence SpriteSequence::fromJson(const nlohmann::json& j) {
     for (const auto& f : *it)
       if (f.is_number()) s.frames.push_back(static_cast<int>(std::lround(f.get<double>())));
   }
-  if (auto it = j.find("start"); it != j.end() && it->is_number()) s.start = static_cast<int>(it->get<double>());
-  if (auto it = j.find("count"); it != j.end() && it->is_number()) s.count = static_cast<int>(it->get<double>());
+  if (auto it = j.find("start"); it != j.end() && it->is_number())
+    s.start = static_cast<int>(it->get<double>());
+  if (auto it = j.find("count"); it != j.end() && it->is_number())
+    s.count = static_cast<int>(it->get<double>());
   if (auto it = j.find("time"); it != j.end() && it->is_number()) s.time = static_cast<Ms>(it->get<double>());
-  if (auto it = j.find("loopCount"); it != j.end() && it->is_number()) s.loopCount = static_cast<int>(it->get<double>());
+  if (auto it = j.find("loopCount"); it != j.end() && it->is_number())
+    s.loopCount = static_cast<int>(it->get<double>());
   return s;
 }
 
@@ -138,7 +146,9 @@ Ms Sprite::passTime() const {
   return t > 0 ? t : static_cast<Ms>(frames_.size()) * 1000 / kFramesPerSecond;
 }
 
-int Sprite::sheetFrame() const { return frames_.empty() ? 0 : frames_[static_cast<size_t>(index_)]; }
+int Sprite::sheetFrame() const {
+  return frames_.empty() ? 0 : frames_[static_cast<size_t>(index_)];
+}
 
 float Sprite::width() const {
   const SheetFrame* f = sheet_->frame(sheetFrame());
@@ -173,7 +183,8 @@ void Sprite::pause() {
 }
 
 void Sprite::setSequence(const std::string& name) {
-  auto it = std::find_if(sequences_.begin(), sequences_.end(), [&](const SpriteSequence& s) { return s.name == name; });
+  auto it = std::find_if(sequences_.begin(), sequences_.end(),
+                         [&](const SpriteSequence& s) { return s.name == name; });
   if (it == sequences_.end()) {
     std::fprintf(stderr, "sprite: no sequence named \"%s\"\n", name.c_str());
     return;

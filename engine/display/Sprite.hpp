@@ -12,11 +12,10 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/display/DisplayObject.hpp"
 
@@ -34,7 +33,8 @@ struct SheetFrame {
 
 class ImageSheet {
  public:
-  ImageSheet(std::string texture, std::vector<SheetFrame> frames, int contentWidth = 0, int contentHeight = 0);
+  ImageSheet(std::string texture, std::vector<SheetFrame> frames, int contentWidth = 0,
+             int contentHeight = 0);
   // From the sheet record {frames: [{x, y, width, height, sourceX?, ...}], sheetContentWidth,
   // sheetContentHeight}. A malformed frame is reported on the console and kept as an empty
   // frame, so the frame numbers after it stay right.
@@ -136,7 +136,7 @@ class Sprite : public DisplayObject {
   bool playing_ = false;
   bool ended_ = false;
   Ms lastTick_ = 0;
-  Ms inFrame_ = 0;  // time spent on the current frame, in 1/numFrames() ms
+  Ms inFrame_ = 0;           // time spent on the current frame, in 1/numFrames() ms
   uint64_t generation_ = 0;  // changes whenever a listener could have redirected the sprite
   FrameListenerId listener_ = 0;
   std::vector<std::function<void(const SpriteEvent&)>> listeners_;

@@ -45,7 +45,9 @@ void readColor(const nlohmann::json& j, const char* key, Color& out, const std::
               it->size() == 4 ? (*it)[3].get<float>() : 1.0f};
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 }  // namespace
 
 EmitterDef EmitterDef::fromJson(const nlohmann::json& j, const std::string& name) {
@@ -77,7 +79,8 @@ EmitterDef EmitterDef::fromJson(const nlohmann::json& j, const std::string& name
   readNumber(j, "gravityX", d.gravityX, name);
   readNumber(j, "gravityY", d.gravityY, name);
   readNumber(j, "rotationSpread", d.rotationSpread, name);
-  if (auto it = j.find("alignToDirection"); it != j.end() && it->is_boolean()) d.alignToDirection = it->get<bool>();
+  if (auto it = j.find("alignToDirection"); it != j.end() && it->is_boolean())
+    d.alignToDirection = it->get<bool>();
   if (auto it = j.find("additive"); it != j.end() && it->is_boolean()) d.additive = it->get<bool>();
   return d;
 }
@@ -152,8 +155,9 @@ void Emitter::step(Ms now) {
     p.x += p.vx * s;
     p.y += p.vy * s;
   }
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
-                   particles_.end());
+  particles_.erase(
+      std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.life; }),
+      particles_.end());
   for (size_t i = 0; i < owedNow; ++i) spawn();
   if (!emitting_ && particles_.empty()) {
     finished_ = true;

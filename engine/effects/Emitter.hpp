@@ -14,36 +14,35 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/display/DisplayObject.hpp"
 
 namespace engine {
 
 struct EmitterDef {
-  std::string texture;            // picture by resource name; empty: a round dot
-  float width = 16, height = 16;  // the picture's size in units at size 1
-  float rate = 30;                // particles per second
-  Ms duration = 150;              // how long it emits; negative: until stop()
-  Ms life = 1000;                 // each particle's life, ms
-  Ms lifeVariation = 0;           // plus or minus, at random
-  float speed = 100;              // units per second
-  float speedVariation = 0;       // plus or minus, at random
-  float acceleration = 0;         // along the direction of travel, units per second squared
-  float angle = 0;                // direction in degrees, 0 to the right, 90 down the screen
-  float angleSpread = 360;        // directions fill this many degrees around `angle`
-  float emissionRadius = 0;       // particles start at random within this distance
+  std::string texture;               // picture by resource name; empty: a round dot
+  float width = 16, height = 16;     // the picture's size in units at size 1
+  float rate = 30;                   // particles per second
+  Ms duration = 150;                 // how long it emits; negative: until stop()
+  Ms life = 1000;                    // each particle's life, ms
+  Ms lifeVariation = 0;              // plus or minus, at random
+  float speed = 100;                 // units per second
+  float speedVariation = 0;          // plus or minus, at random
+  float acceleration = 0;            // along the direction of travel, units per second squared
+  float angle = 0;                   // direction in degrees, 0 to the right, 90 down the screen
+  float angleSpread = 360;           // directions fill this many degrees around `angle`
+  float emissionRadius = 0;          // particles start at random within this distance
   float sizeStart = 1, sizeEnd = 1;  // scale over the particle's life
   float sizeVariation = 0;           // added to both, at random from 0 to this
   Color colorStart{1, 1, 1, 1}, colorEnd{1, 1, 1, 0};  // colour and alpha over life
-  float gravityX = 0, gravityY = 0;  // units per second squared
-  bool alignToDirection = false;     // the picture turns to face where it flies
-  float rotationSpread = 0;          // a random start rotation within this many degrees
-  bool additive = false;             // additive blending, for glows and sparks
+  float gravityX = 0, gravityY = 0;                    // units per second squared
+  bool alignToDirection = false;                       // the picture turns to face where it flies
+  float rotationSpread = 0;                            // a random start rotation within this many degrees
+  bool additive = false;                               // additive blending, for glows and sparks
 
   // Fields absent from j keep their values here; wrong types are reported and ignored.
   static EmitterDef fromJson(const nlohmann::json& j, const std::string& name = "");

@@ -395,7 +395,8 @@ SDL_Texture* Renderer::surfaceTexture(const void* owner, SDL_Surface* s, uint64_
     o.w = s->w;
     o.h = s->h;
   }
-  SDL_Surface* src = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* src =
+      s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (src) SDL_UpdateTexture(o.tex, nullptr, src->pixels, src->pitch);
   if (src && src != s) SDL_FreeSurface(src);
   o.version = version;
@@ -442,7 +443,8 @@ Renderer* OffscreenTarget::begin(int w, int h, const Viewport& vp) {
     renderer_ = std::make_unique<Renderer>(sdl_);
   }
   if (view_) SDL_FreeSurface(view_);
-  view_ = SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, w, h, 32, surface_->pitch, SDL_PIXELFORMAT_ARGB8888);
+  view_ =
+      SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, w, h, 32, surface_->pitch, SDL_PIXELFORMAT_ARGB8888);
   if (!view_) return nullptr;
   SDL_SetSurfaceBlendMode(view_, SDL_BLENDMODE_NONE);
   SDL_FillRect(view_, nullptr, 0);

@@ -1,11 +1,10 @@
-#include "engine/effects/Emitter.hpp"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.hpp"
+#include "engine/effects/Emitter.hpp"
 #include "engine/render/Assets.hpp"
 #include "support/Images.hpp"
 

@@ -1,9 +1,8 @@
-#include "engine/display/PaintLayer.hpp"
-
 #include <gtest/gtest.h>
 
 #include "engine/Engine.hpp"
 #include "engine/display/Image.hpp"
+#include "engine/display/PaintLayer.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/render/Assets.hpp"
 #include "support/Images.hpp"
@@ -46,7 +45,9 @@ struct PaintFixture : ::testing::Test {
   }
 };
 
-bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
 }  // namespace
 
 TEST_F(PaintFixture, StoredPixelsGrowOnlyAsFarAsPainted) {
@@ -73,7 +74,8 @@ TEST_F(PaintFixture, StoredPixelsGrowOnlyAsFarAsPainted) {
     layer->paint(dab(s.x, s.y));
     engine->render();
     SDL_Rect got = layer->pixelBounds();
-    EXPECT_TRUE(sameRect(got, s.expect)) << s.what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h;
+    EXPECT_TRUE(sameRect(got, s.expect))
+        << s.what << ": " << got.x << "," << got.y << " " << got.w << "x" << got.h;
     EXPECT_EQ(layer->storedBytes(), size_t(s.expect.w) * s.expect.h * 4) << s.what;
   }
   Bounds b = layer->paintedBounds();  // in the layer's coordinates, centre at 0

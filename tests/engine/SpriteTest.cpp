@@ -1,11 +1,10 @@
-#include "engine/display/Sprite.hpp"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.hpp"
+#include "engine/display/Sprite.hpp"
 #include "engine/render/Assets.hpp"
 #include "support/Images.hpp"
 
@@ -97,15 +96,13 @@ TEST_F(SpriteFixture, FramesDrawAtTheirTrimOffsetsInsideTheSourceBox) {
       const char* colour;
     };
     const Probe probes[] = {
-        {1, 20, 20, 100, 100, "red"},          // 95..105 in both axes
-        {1, 20, 20, 93, 100, "background"},    // left of the trimmed rectangle, inside the box
-        {1, 20, 20, 104, 104, "red"},
-        {2, 20, 20, 94, 106, "green"},         // 92..96 across, 102..110 down
-        {2, 20, 20, 100, 100, "background"},   // where frame 1 was
-        {2, 20, 20, 94, 100, "background"},    // above the green rectangle
-        {3, 30, 30, 86, 86, "blue"},           // the box grows to 30 x 30: 85..115
-        {3, 30, 30, 114, 114, "blue"},
-        {3, 30, 30, 117, 100, "background"},
+        {1, 20, 20, 100, 100, "red"},        // 95..105 in both axes
+        {1, 20, 20, 93, 100, "background"},  // left of the trimmed rectangle, inside the box
+        {1, 20, 20, 104, 104, "red"},        {2, 20, 20, 94, 106, "green"},  // 92..96 across, 102..110 down
+        {2, 20, 20, 100, 100, "background"},                                 // where frame 1 was
+        {2, 20, 20, 94, 100, "background"},                                  // above the green rectangle
+        {3, 30, 30, 86, 86, "blue"},  // the box grows to 30 x 30: 85..115
+        {3, 30, 30, 114, 114, "blue"},       {3, 30, 30, 117, 100, "background"},
     };
     for (const auto& p : probes) {
       s->setFrame(p.frame);
@@ -283,17 +280,20 @@ TEST_F(SpriteFixture, BadSheetsAndMissingTextures) {
   EXPECT_EQ(s->sheetFrame(), 3);
   // A missing sheet file or a missing texture is reported, and the sprite draws a placeholder.
   EXPECT_EQ(ImageSheet::load("assets/x.png", "assets/none.json"), nullptr);
-  auto missing = make<Sprite>(&engine->stage(), engine->runtime(), ImageSheet::load("assets/gone.png", "assets/sheet.json"));
+  auto missing = make<Sprite>(&engine->stage(), engine->runtime(),
+                              ImageSheet::load("assets/gone.png", "assets/sheet.json"));
   missing->setPosition(400, 400);
   EXPECT_NE(colourName(screenPixel(400, 400)), "background");
   EXPECT_TRUE(Assets::instance().missingReported().count("assets/gone.png"));
   EXPECT_TRUE(Assets::instance().missingReported().count("assets/none.json"));
   // Sequences read from their JSON records.
-  auto seq = SpriteSequence::fromJson(nlohmann::json::parse(R"({"name": "close", "frames": [4, 3, 2, 1], "time": 200, "loopCount": 1})"));
+  auto seq = SpriteSequence::fromJson(
+      nlohmann::json::parse(R"({"name": "close", "frames": [4, 3, 2, 1], "time": 200, "loopCount": 1})"));
   EXPECT_EQ(seq.frames, (std::vector<int>{4, 3, 2, 1}));
   EXPECT_EQ(seq.time, 200);
   EXPECT_EQ(seq.loopCount, 1);
-  auto run = SpriteSequence::fromJson(nlohmann::json::parse(R"({"name": "running", "start": 8, "count": 24, "time": 2000, "loopCount": 0})"));
+  auto run = SpriteSequence::fromJson(
+      nlohmann::json::parse(R"({"name": "running", "start": 8, "count": 24, "time": 2000, "loopCount": 0})"));
   EXPECT_EQ(run.start, 8);
   EXPECT_EQ(run.count, 24);
   EXPECT_TRUE(run.frames.empty());
