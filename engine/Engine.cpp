@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "engine/render/Assets.hpp"
+#include "engine/render/FontTable.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/widgets/TextField.hpp"
 
@@ -56,6 +57,7 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
   if (opts_.resourceDirs.empty())
     opts_.resourceDirs = {PIMBOLO_GENERATED_RESOURCES, PIMBOLO_SOURCE_RESOURCES};
   Assets::instance().setResourceDirs(opts_.resourceDirs);
+  loadFontTables();
 
   pixelW_ = std::max(1, opts_.width);
   pixelH_ = std::max(1, opts_.height);
@@ -191,7 +193,7 @@ void Engine::setKeyboardFocus(const std::shared_ptr<TextField>& field) { TextFie
 
 bool Engine::injectKey(const KeyEvent& e) {
   auto listeners = keyListeners_;
-  for (auto& l : listeners) {
+  for (auto& [id, l] : listeners) {
     bool consumed = false;
     rt_.guard([&] { consumed = l(e); }, "key");
     if (consumed) return true;

@@ -80,7 +80,16 @@ class Engine {
   bool quitRequested() const { return quit_; }
 
   // Keys: listeners return true to consume. Escape arrives as "back".
-  void addKeyListener(std::function<bool(const KeyEvent&)> fn) { keyListeners_.push_back(std::move(fn)); }
+  // The id removes the listener again; removing it twice is harmless.
+  using KeyListenerId = uint64_t;
+  KeyListenerId addKeyListener(std::function<bool(const KeyEvent&)> fn) {
+    keyListeners_.push_back({nextKeyListener_, std::move(fn)});
+    return nextKeyListener_++;
+  }
+  void removeKeyListener(KeyListenerId id) {
+    std::erase_if(keyListeners_, [id](const auto& l) { return l.first == id; });
+  }
+  size_t keyListenerCount() const { return keyListeners_.size(); }
   void clearKeyListeners() { keyListeners_.clear(); }
   bool injectKey(const KeyEvent& e);
 
@@ -119,7 +128,8 @@ class Engine {
   bool quit_ = false;
   bool mouseDown_ = false;
   double firstFrameMs_ = 0;
-  std::vector<std::function<bool(const KeyEvent&)>> keyListeners_;
+  std::vector<std::pair<KeyListenerId, std::function<bool(const KeyEvent&)>>> keyListeners_;
+  KeyListenerId nextKeyListener_ = 1;
   friend class TextField;
   std::weak_ptr<TextField> keyboardFocus_;
   bool keyboardHooked_ = false;

@@ -40,6 +40,16 @@ bool parseFloat(const std::string& s, float& out) {
 
 nlohmann::json dumpTree(const DisplayObject& root) { return dumpObject(root); }
 
+DisplayObject* findShownById(const DisplayObject& root, const std::string& id) {
+  if (!root.isVisible || root.alpha <= 0) return nullptr;
+  if (auto* g = dynamic_cast<const Group*>(&root)) {
+    const auto& kids = g->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (auto* hit = findShownById(**it, id)) return hit;
+  }
+  return root.id == id ? const_cast<DisplayObject*>(&root) : nullptr;
+}
+
 int HeadlessDriver::runFile(const std::string& path) {
   std::ifstream in(path);
   if (!in) {
@@ -97,6 +107,20 @@ std::string HeadlessDriver::runLine(const std::string& raw) {
     e_.touch().inject(TouchEvent::Began, f[0], f[1], 0);
     rt.advance(frame);
     e_.touch().inject(TouchEvent::Ended, f[0], f[1], 0);
+    rt.advance(frame);
+    return "";
+  }
+  if (cmd == "tapid") {
+    if (!need(1)) return "tapid takes an ID";
+    rt.drainQueue();
+    DisplayObject* o = findShownById(e_.stage(), w[1]);
+    if (!o) return "no shown object with id " + w[1];
+    Bounds b = o->contentBounds();
+    if (b.empty()) return "object " + w[1] + " has no size to tap";
+    float cx = (b.xMin + b.xMax) * 0.5f, cy = (b.yMin + b.yMax) * 0.5f;
+    e_.touch().inject(TouchEvent::Began, cx, cy, 0);
+    rt.advance(frame);
+    e_.touch().inject(TouchEvent::Ended, cx, cy, 0);
     rt.advance(frame);
     return "";
   }

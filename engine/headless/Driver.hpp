@@ -2,8 +2,10 @@
 // The headless driver: runs a script of touches, waits, keys, screenshots and tree dumps on the
 // virtual clock, so a script runs as fast as the machine allows and always gives the same result.
 //
-// Lines: wait MS | tap X Y | touch began|moved|ended|cancelled X Y [ID] | drag X1 Y1 X2 Y2 MS |
-//        key NAME | screenshot FILE.png | scene | tree FILE.json | suspend | resume | quit
+// Lines: wait MS | tap X Y | tapid ID | touch began|moved|ended|cancelled X Y [ID] |
+//        drag X1 Y1 X2 Y2 MS | key NAME | screenshot FILE.png | scene | tree FILE.json |
+//        suspend | resume | quit
+// tapid taps the centre of the topmost shown object with that id, so scripts need no coordinates.
 // Blank lines and lines starting with # are skipped.
 
 #include <functional>
@@ -21,6 +23,10 @@ namespace engine {
 // The display tree as nested objects {"type", "id", "text", "image", "bounds", "alpha",
 // "visible", "children"}; empty fields are left out.
 nlohmann::json dumpTree(const DisplayObject& root);
+
+// The topmost (last drawn) object with this id whose branch is shown (visible, not fully
+// transparent), or null.
+DisplayObject* findShownById(const DisplayObject& root, const std::string& id);
 
 class HeadlessDriver {
  public:

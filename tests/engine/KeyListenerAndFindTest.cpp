@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/Engine.hpp"
+#include "engine/display/Shapes.hpp"
+#include "engine/headless/Driver.hpp"
+
+using namespace engine;
+
+namespace {
+EngineOptions headless() {
+  EngineOptions o;
+  o.headless = true;
+  return o;
+}
+}  // namespace
+
+TEST(KeyListeners, RemovedByTheirIdOnly) {
+  Engine e(headless());
+  std::vector<std::string> got;
+  auto a = e.addKeyListener([&](const KeyEvent& k) { return got.push_back("a:" + k.name), false; });
+  auto b = e.addKeyListener([&](const KeyEvent& k) { return got.push_back("b:" + k.name), false; });
+  EXPECT_NE(a, b);
+  e.injectKey({"back", true});
+  e.removeKeyListener(a);
+  e.removeKeyListener(a);
+  EXPECT_EQ(e.keyListenerCount(), 1u);
+  e.injectKey({"x", true});
+  EXPECT_EQ(got, (std::vector<std::string>{"a:back", "b:back", "b:x"}));
+}
+
+TEST(FindShownById, TakesTheTopmostShownOneAndTapidTapsItsCentre) {
+  Engine e(headless());
+  auto below = make<Rect>(&e.stage(), 100, 100);
+  below->id = "item";
+  below->setPosition(100, 100);
+  auto hiddenGroup = make<Group>(&e.stage());
+  auto inHidden = make<Rect>(hiddenGroup.get(), 50, 50);
+  inHidden->id = "item";
+  hiddenGroup->isVisible = false;
+  auto top = make<Rect>(&e.stage(), 40, 20);
+  top->id = "item";
+  top->setPosition(300, 200);
+  EXPECT_EQ(findShownById(e.stage(), "item"), top.get());
+  top->alpha = 0;
+  EXPECT_EQ(findShownById(e.stage(), "item"), below.get());
+  EXPECT_EQ(findShownById(e.stage(), "none"), nullptr);
+
+  int taps = 0;
+  float tx = 0, ty = 0;
+  below->addTouchListener([&](const TouchEvent& ev) {
+    if (ev.phase == TouchEvent::Ended) ++taps, tx = ev.x, ty = ev.y;
+    return true;
+  });
+  std::ostringstream out;
+  HeadlessDriver d(e, out);
+  EXPECT_EQ(d.runLine("tapid item"), "");
+  EXPECT_EQ(taps, 1);
+  EXPECT_FLOAT_EQ(tx, 100);
+  EXPECT_FLOAT_EQ(ty, 100);
+  EXPECT_NE(d.runLine("tapid none"), "");
+}
