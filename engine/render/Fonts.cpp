@@ -30,7 +30,33 @@ Fonts::~Fonts() {
   for (auto& [k, f] : open_) TTF_CloseFont(f);
 }
 
-void Fonts::map(const std::string& name, const std::string& file) { table_[name] = file; }
+void Fonts::map(const std::string& name, const std::string& file) {
+  table_[name] = file;
+  dropOpen(name);
+}
+
+void Fonts::unmap(const std::string& name) {
+  table_.erase(name);
+  dropOpen(name);
+}
+
+std::optional<std::string> Fonts::mapping(const std::string& name) const {
+  auto it = table_.find(name);
+  if (it == table_.end()) return std::nullopt;
+  return it->second;
+}
+
+// Fonts already opened under a name that now maps elsewhere would otherwise keep being used.
+void Fonts::dropOpen(const std::string& name) {
+  for (auto it = open_.begin(); it != open_.end();) {
+    if (it->first.first == name) {
+      if (TTF_WasInit()) TTF_CloseFont(it->second);
+      it = open_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 std::string Fonts::resolve(const std::string& name) const {
   auto it = table_.find(name);

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,9 @@ class Fonts {
   ~Fonts();
 
   void map(const std::string& name, const std::string& file);
+  void unmap(const std::string& name);
+  // The file a name is mapped to, if it has an entry.
+  std::optional<std::string> mapping(const std::string& name) const;
   // The file a font name resolves to.
   std::string resolve(const std::string& name) const;
   // An open font at a pixel size (cached); never null unless no font at all can be opened.
@@ -34,6 +38,7 @@ class Fonts {
 
  private:
   Fonts();
+  void dropOpen(const std::string& name);
   std::map<std::string, std::string> table_;
   std::map<std::pair<std::string, int>, TTF_Font*> open_;
 };
