@@ -1,0 +1,158 @@
+#include "tools/assetgen/Generator.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+
+namespace assetgen {
+namespace {
+
+const std::set<std::string> kPictureRecipes = {"emoji", "silhouette", "outline", "text",  "shape",   "scene",
+                                               "layers", "mask",      "sheet",   "spinner", "confetti"};
+const std::set<std::string> kSoundRecipes = {"voice", "synth", "tones"};
+
+bool isPicture(const std::string& path) {
+  auto ext = fs::path(path).extension().string();
+  return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
+
+bool isSound(const std::string& path) {
+  auto ext = fs::path(path).extension().string();
+  return ext == ".mp3" || ext == ".caf";
+}
+
+std::string at2x(const std::string& path) {
+  fs::path p(path);
+  return (p.parent_path() / (p.stem().string() + "@2x" + p.extension().string())).generic_string();
+}
+
+bool safeRelative(const std::string& path) {
+  if (path.empty()) return false;
+  fs::path p(path);
+  if (p.is_absolute() || p.has_root_name()) return false;
+  for (const auto& part : p.lexically_normal())
+    if (part == "..") return false;
+  return true;
+}
+
+std::string writeSheetTable(const Entry& e, const Settings& s) {
+  const json& spec = e.spec;
+  json frames = json::array(), index = json::object();
+  int n = 0;
+  for (const auto& f : spec["frames"]) {
+    const json& r = f["rect"];
+    frames.push_back({{"x", r[0]}, {"y", r[1]}, {"width", r[2]}, {"height", r[3]}});
+    ++n;
+    if (f.contains("name")) index[f["name"].get<std::string>()] = n;
+  }
+  json table{{"sheet", {{"frames", frames}, {"sheetContentWidth", spec["size"][0]}, {"sheetContentHeight", spec["size"][1]}}},
+             {"frameIndex", index}};
+  fs::path file = s.out / spec["table"].get<std::string>();
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  return writeFileAtomic(file, table.dump(2) + "\n") ? "" : "cannot write " + file.string();
+}
+
+}  // namespace
+
+std::vector<std::string> outputsOf(const Entry& e) {
+  std::vector<std::string> out{e.path()};
+  if (isPicture(e.path()) && e.spec.value("hidpi", true)) out.push_back(at2x(e.path()));
+  if (e.spec.value("recipe", "") == "sheet" && e.spec.contains("table")) out.push_back(e.spec["table"]);
+  return out;
+}
+
+std::string validate(const Entry& e) {
+  const json& s = e.spec;
+  if (!s.is_object()) return "an entry is not an object";
+  std::string path = e.path();
+  if (!safeRelative(path)) return "path '" + path + "' must be a relative path inside the resource folder";
+  std::string recipe = s.value("recipe", "");
+  if (isPicture(path)) {
+    if (!kPictureRecipes.count(recipe)) return path + ": unknown picture recipe '" + recipe + "'";
+    const json& size = s.value("size", json());
+    if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number() ||
+        size[0].get<double>() <= 0 || size[1].get<double>() <= 0 || size[0].get<double>() > 4096 ||
+        size[1].get<double>() > 4096)
+      return path + ": size must be [width, height] in content units";
+    if (recipe == "sheet") {
+      if (!s.contains("table") || !s["table"].is_string() || !safeRelative(s["table"]))
+        return path + ": a sheet needs a relative 'table' path for its frame table";
+      if (!s.contains("frames") || !s["frames"].is_array() || s["frames"].empty())
+        return path + ": a sheet needs frames";
+      for (const auto& f : s["frames"])
+        if (!f.contains("rect") || !f["rect"].is_array() || f["rect"].size() != 4)
+          return path + ": every frame needs rect [x, y, width, height]";
+    }
+    return "";
+  }
+  if (isSound(path)) {
+    if (!kSoundRecipes.count(recipe)) return path + ": unknown sound recipe '" + recipe + "'";
+    if (recipe == "voice" && s.value("text", "").empty()) return path + ": a voice needs a text";
+    return "";
+  }
+  return path + ": only .png, .jpg, .mp3 and .caf assets can be generated";
+}
+
+std::string generate(const Entry& e, const Settings& s) {
+  const json& spec = e.spec;
+  std::string path = e.path();
+  if (isSound(path)) return makeSound(spec, s.out / path, s);
+  json picture = spec;
+  if (spec.value("recipe", "") == "sheet") {
+    // A sheet is a stack of frames, each drawn in its own rectangle.
+    json layers = json::array();
+    for (const auto& f : spec["frames"]) {
+      json layer = f;
+      layer["box"] = f["rect"];
+      if (!layer.contains("recipe")) layer["recipe"] = "layers";
+      layers.push_back(layer);
+    }
+    picture["recipe"] = "layers";
+    picture["layers"] = layers;
+  }
+  for (float scale : {1.0f, 2.0f}) {
+    if (scale > 1 && !spec.value("hidpi", true)) break;
+    Canvas c = renderPicture(picture, scale, s);
+    fs::path file = s.out / (scale > 1 ? at2x(path) : path);
+    if (!savePicture(c, file)) return "cannot write " + file.string();
+  }
+  if (spec.value("recipe", "") == "sheet") return writeSheetTable(e, s);
+  return "";
+}
+
+bool writeFileAtomic(const fs::path& file, const std::string& data) {
+  fs::path tmp = file;
+  tmp += ".part";
+  {
+    std::ofstream out(tmp, std::ios::binary);
+    out << data;
+    if (!out) return false;
+  }
+  std::error_code ec;
+  fs::rename(tmp, file, ec);
+  return !ec;
+}
+
+std::string resolveFont(const json& table, const std::string& name) {
+  std::error_code ec;
+  if (table.is_object() && table.contains(name) && table[name].is_array())
+    for (const auto& c : table[name])
+      if (c.is_string() && fs::is_regular_file(c.get<std::string>(), ec)) return c.get<std::string>();
+  if (fs::path(name).is_absolute() && fs::is_regular_file(name, ec)) return name;
+  const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  return fs::is_regular_file(dejavu, ec) ? dejavu : "";
+}
+
+std::string hashText(const std::string& s) {
+  uint64_t h = 1469598103934665603ULL;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ULL;
+  }
+  char buf[17];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+}  // namespace assetgen

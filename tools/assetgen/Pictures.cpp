@@ -1,0 +1,496 @@
+// Picture recipes. Every recipe draws into a box (content units, scaled to pixels); a picture is
+// one recipe or a stack of layers, each a recipe of its own.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+
+#include "tools/assetgen/Generator.hpp"
+
+namespace assetgen {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+// SDL_ttf and FreeType are not safe to use from several threads at once.
+std::mutex& ttfMutex() {
+  static std::mutex m;
+  return m;
+}
+
+struct Box {
+  float x, y, w, h;  // pixels
+};
+
+// A small deterministic generator, so that scenes and confetti come out the same every run.
+struct Rng {
+  uint64_t s;
+  explicit Rng(uint64_t seed) : s(seed * 6364136223846793005ULL + 1442695040888963407ULL) {}
+  float next() {
+    s = s * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<float>((s >> 33) & 0xFFFFFF) / static_cast<float>(0x1000000);
+  }
+  float range(float a, float b) { return a + (b - a) * next(); }
+};
+
+RGBA color(const json& j, const RGBA& fallback) {
+  RGBA c = fallback;
+  if (j.is_string() && parseColor(j.get<std::string>(), c)) return c;
+  return fallback;
+}
+
+Paint paintOf(const json& j, const RGBA& fallback) {
+  Paint p;
+  p.color = fallback;
+  if (j.is_string()) {
+    p.color = color(j, fallback);
+  } else if (j.is_object()) {
+    const bool radial = j.contains("radial");
+    const json& stops = radial ? j["radial"] : j.value("linear", json::array());
+    p.kind = radial ? Paint::Kind::Radial : Paint::Kind::Linear;
+    p.angle = j.value("angle", 90.0f);
+    p.cx = j.value("cx", 0.5f);
+    p.cy = j.value("cy", 0.5f);
+    p.radius = j.value("radius", 0.5f);
+    size_t n = stops.size();
+    for (size_t i = 0; i < n; ++i) {
+      float off = n > 1 ? static_cast<float>(i) / (n - 1) : 0;
+      p.stops.emplace_back(off, color(stops[i], fallback));
+    }
+    if (p.stops.empty()) p.kind = Paint::Kind::Solid;
+  }
+  return p;
+}
+
+Box boxOf(const json& layer, const Box& parent, float scale) {
+  if (!layer.contains("box") || !layer["box"].is_array() || layer["box"].size() != 4) return parent;
+  const json& b = layer["box"];
+  return {parent.x + b[0].get<float>() * scale, parent.y + b[1].get<float>() * scale, b[2].get<float>() * scale,
+          b[3].get<float>() * scale};
+}
+
+Canvas surfaceToCanvas(SDL_Surface* s) {
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!c) return {};
+  Canvas out = Canvas::fromRGBA8(static_cast<const uint8_t*>(c->pixels), c->w, c->h, c->pitch);
+  SDL_FreeSurface(c);
+  return out;
+}
+
+// The colour emoji font carries one bitmap size; glyphs are rendered there once and scaled.
+Canvas emojiGlyph(const std::string& text, const Settings& s) {
+  static std::map<std::string, Canvas> cache;
+  std::lock_guard<std::mutex> lock(ttfMutex());
+  if (auto it = cache.find(text); it != cache.end()) return it->second;
+  static TTF_Font* font = nullptr;
+  if (!font) font = TTF_OpenFont(s.emojiFont.c_str(), 109);
+  Canvas out;
+  if (font) {
+    if (SDL_Surface* surf = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      out = surfaceToCanvas(surf);
+      SDL_FreeSurface(surf);
+    }
+  }
+  cache[text] = out;
+  return out;
+}
+
+// Crops away fully transparent borders, so that a glyph fills its box.
+Canvas trim(const Canvas& c) {
+  int x0 = c.width(), y0 = c.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x)
+      if (c.at(x, y)[3] > 0.02f) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < x0) return c;
+  Canvas out(x1 - x0 + 1, y1 - y0 + 1);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) std::copy_n(c.at(x, y), 4, out.at(x - x0, y - y0));
+  return out;
+}
+
+void drawLayer(Canvas& dst, const json& layer, const Box& box, float scale, const Settings& s, uint64_t seed);
+
+void drawEmoji(Canvas& dst, const json& L, const Box& b, float scale, const Settings& s, const std::string& style) {
+  Canvas g = trim(emojiGlyph(L.value("emoji", ""), s));
+  if (g.empty()) return;
+  // Work at the size the glyph will have, so that outlines keep their width in pixels.
+  float k = std::min(b.w / g.width(), b.h / g.height()) * L.value("fill", 0.9f);
+  int w = std::max(1, static_cast<int>(std::lround(g.width() * k)));
+  int h = std::max(1, static_cast<int>(std::lround(g.height() * k)));
+  float pad = style == "outline" ? L.value("outlineWidth", 3.0f) * scale + 2 : 0;
+  Canvas sized(w + static_cast<int>(2 * pad), h + static_cast<int>(2 * pad));
+  sized.draw(g, pad, pad, static_cast<float>(w), static_cast<float>(h));
+  if (L.contains("hue")) sized.hueRotate(L["hue"].get<float>());
+  if (style == "silhouette") sized.tint(color(L.value("color", json("#000000")), {0, 0, 0, 1}));
+  if (style == "white") sized.tint({1, 1, 1, 1});
+  if (style == "grey") sized.greyscale();
+  if (L.contains("tint")) sized.multiply(color(L["tint"], {1, 1, 1, 1}));
+  if (style == "outline") {
+    Canvas ring = sized.outline(L.value("outlineWidth", 3.0f) * scale, color(L.value("color", json("#000000")), {0, 0, 0, 1}));
+    if (L.value("keepInside", false)) {
+      sized.fadeAlpha(L.value("insideAlpha", 0.25f));
+      ring.draw(sized, 0, 0, static_cast<float>(sized.width()), static_cast<float>(sized.height()));
+    }
+    sized = ring;
+  }
+  float cx = b.x + b.w / 2 + L.value("dx", 0.0f) * scale, cy = b.y + b.h / 2 + L.value("dy", 0.0f) * scale;
+  dst.draw(sized, cx - sized.width() / 2.0f, cy - sized.height() / 2.0f, static_cast<float>(sized.width()),
+           static_cast<float>(sized.height()), L.value("alpha", 1.0f), L.value("rotation", 0.0f));
+}
+
+void drawText(Canvas& dst, const json& L, const Box& b, float scale, const Settings& s) {
+  std::string text = L.value("text", "");
+  if (text.empty()) return;
+  std::string file = resolveFont(s.fontTable, L.value("font", std::string("native.systemFontBold")));
+  float strokeUnits = L.value("strokeWidth", 0.0f);
+  // Render large and scale down, so small pictures still get smooth letters.
+  int px = std::clamp(static_cast<int>(std::lround(L.value("fontSize", b.h / scale * 0.8f) * scale)), 8, 400);
+  int outlinePx = static_cast<int>(std::lround(strokeUnits * scale));
+  Canvas body, ring;
+  {
+    std::lock_guard<std::mutex> lock(ttfMutex());
+    TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
+    if (!f) {
+      std::fprintf(stderr, "assetgen: font %s cannot be opened\n", file.c_str());
+      return;
+    }
+    if (SDL_Surface* t = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      body = surfaceToCanvas(t);
+      SDL_FreeSurface(t);
+    }
+    if (outlinePx > 0) {
+      TTF_SetFontOutline(f, outlinePx);
+      if (SDL_Surface* t = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+        ring = surfaceToCanvas(t);
+        SDL_FreeSurface(t);
+      }
+    }
+    TTF_CloseFont(f);
+  }
+  if (body.empty()) return;
+  body.tint(color(L.value("color", json("#000000")), {0, 0, 0, 1}));
+  Canvas whole = body;
+  if (!ring.empty()) {
+    ring.tint(color(L.value("stroke", json("#ffffff")), {1, 1, 1, 1}));
+    // The outlined rendering is larger by the outline on every side.
+    ring.draw(body, static_cast<float>(outlinePx), static_cast<float>(outlinePx), static_cast<float>(body.width()),
+              static_cast<float>(body.height()));
+    whole = ring;
+  }
+  whole = trim(whole);
+  float fill = L.value("fill", 0.9f);
+  float k = std::min({b.w * fill / whole.width(), b.h * fill / whole.height(), L.contains("fontSize") ? 1.0f : 1e9f});
+  float w = whole.width() * k, h = whole.height() * k;
+  float cx = b.x + b.w / 2 + L.value("dx", 0.0f) * scale, cy = b.y + b.h / 2 + L.value("dy", 0.0f) * scale;
+  if (L.value("align", "center") == "left") cx = b.x + w / 2;
+  dst.draw(whole, cx - w / 2, cy - h / 2, w, h, L.value("alpha", 1.0f), L.value("rotation", 0.0f));
+}
+
+std::vector<std::array<float, 2>> starPoints(const Box& b, int points, float inner, float rotation) {
+  std::vector<std::array<float, 2>> pts;
+  float cx = b.x + b.w / 2, cy = b.y + b.h / 2, rx = b.w / 2, ry = b.h / 2;
+  for (int i = 0; i < points * 2; ++i) {
+    float a = (rotation - 90) * kPi / 180 + i * kPi / points;
+    float r = (i % 2) ? inner : 1.0f;
+    pts.push_back({cx + std::cos(a) * rx * r, cy + std::sin(a) * ry * r});
+  }
+  return pts;
+}
+
+std::vector<std::array<float, 2>> heartPoints(const Box& b) {
+  std::vector<std::array<float, 2>> pts;
+  for (int i = 0; i < 96; ++i) {
+    float t = i * 2 * kPi / 96;
+    float x = 16 * std::pow(std::sin(t), 3.0f);
+    float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+    pts.push_back({b.x + b.w / 2 + x / 34 * b.w, b.y + b.h * 0.45f - y / 34 * b.h});
+  }
+  return pts;
+}
+
+void drawShape(Canvas& dst, const json& L, const Box& b, float scale) {
+  std::string shape = L.value("shape", "rect");
+  Paint fill = paintOf(L.value("fill", json("#ffffff")), {1, 1, 1, 1});
+  bool hasFill = !(L.contains("fill") && L["fill"].is_null());
+  float sw = L.value("strokeWidth", 0.0f) * scale;
+  Paint stroke = paintOf(L.value("stroke", json("#000000")), {0, 0, 0, 1});
+  std::function<float(float, float)> sdf;
+  float cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+  if (shape == "rect") {
+    float r = L.value("radius", 0.0f) * scale;
+    sdf = [=](float x, float y) { return sdRoundRect(x, y, cx, cy, b.w / 2, b.h / 2, r); };
+  } else if (shape == "circle") {
+    sdf = [=](float x, float y) { return sdEllipse(x, y, cx, cy, b.w / 2, b.h / 2); };
+  } else {
+    std::vector<std::array<float, 2>> pts;
+    if (shape == "star") {
+      pts = starPoints(b, L.value("points", 5), L.value("inner", 0.45f), L.value("rotation", 0.0f));
+    } else if (shape == "heart") {
+      pts = heartPoints(b);
+    } else if (shape == "polygon" && L.contains("points") && L["points"].is_array()) {
+      for (const auto& p : L["points"])
+        if (p.is_array() && p.size() == 2)
+          pts.push_back({b.x + p[0].get<float>() * scale, b.y + p[1].get<float>() * scale});
+    } else if (shape == "triangle") {
+      pts = {{cx, b.y}, {b.x + b.w, b.y + b.h}, {b.x, b.y + b.h}};
+    } else if (shape == "blob") {
+      // An irregular rounded patch: an ellipse whose radius wanders smoothly.
+      Rng rng(static_cast<uint64_t>(L.value("seed", 1)));
+      float k1 = rng.range(0, 6.28f), k2 = rng.range(0, 6.28f), amp = L.value("wobble", 0.12f);
+      for (int i = 0; i < 72; ++i) {
+        float t = i * 2 * kPi / 72;
+        float r = 1 - amp + amp * 0.6f * std::sin(3 * t + k1) + amp * 0.4f * std::sin(5 * t + k2);
+        pts.push_back({cx + std::cos(t) * b.w / 2 * r, cy + std::sin(t) * b.h / 2 * r});
+      }
+    }
+    if (pts.size() < 3) return;
+    if (shape == "triangle" && L.contains("rotation")) {
+      float a = L["rotation"].get<float>() * kPi / 180, ca = std::cos(a), sa = std::sin(a);
+      for (auto& p : pts) {
+        float dx = p[0] - cx, dy = p[1] - cy;
+        p = {cx + dx * ca - dy * sa, cy + dx * sa + dy * ca};
+      }
+    }
+    sdf = [pts](float x, float y) { return sdPolygon(x, y, pts); };
+  }
+  if (L.value("erase", false)) {
+    dst.eraseSdf(sdf, b.x, b.y, b.w, b.h);
+    return;
+  }
+  if (hasFill) dst.fillSdf(sdf, b.x, b.y, b.w, b.h, fill);
+  if (sw > 0) dst.fillSdf(sdf, b.x, b.y, b.w, b.h, stroke, sw);
+}
+
+// A ring of dots of which one is large and bright: one frame of the loading spinner.
+void drawSpinner(Canvas& dst, const json& L, const Box& b) {
+  int count = std::max(1, L.value("count", 8));
+  int step = L.value("step", 0);
+  RGBA on = color(L.value("color", json("#ff8a00")), {1, 0.54f, 0, 1});
+  float cx = b.x + b.w / 2, cy = b.y + b.h / 2, R = std::min(b.w, b.h) * 0.36f;
+  for (int i = 0; i < count; ++i) {
+    int age = ((step - i) % count + count) % count;  // 0 = the leading dot
+    float a = -kPi / 2 + i * 2 * kPi / count;
+    float r = std::min(b.w, b.h) * (0.11f - 0.008f * age);
+    RGBA c = on;
+    c.a = 1.0f - 0.1f * age;
+    float x = cx + std::cos(a) * R, y = cy + std::sin(a) * R;
+    Paint p;
+    p.color = c;
+    dst.fillSdf([=](float px, float py) { return sdEllipse(px, py, x, y, r, r); }, x - r, y - r, 2 * r, 2 * r, p);
+  }
+}
+
+void cloud(Canvas& dst, float x, float y, float w, const RGBA& c) {
+  Paint p;
+  p.color = c;
+  const float parts[4][3] = {{0.0f, 0.1f, 0.28f}, {0.28f, -0.12f, 0.34f}, {0.58f, 0.0f, 0.3f}, {0.3f, 0.2f, 0.3f}};
+  for (auto& q : parts) {
+    float cx = x + w * (q[0] + 0.2f), cy = y + w * q[1], r = w * q[2];
+    dst.fillSdf([=](float px, float py) { return sdEllipse(px, py, cx, cy, r, r * 0.8f); }, cx - r, cy - r, 2 * r,
+                2 * r, p);
+  }
+}
+
+void band(Canvas& dst, const Box& b, float top, float bottom, const Paint& p) {
+  float y0 = b.y + b.h * top, y1 = b.y + b.h * bottom;
+  dst.fillSdf([=](float x, float y) { return sdRoundRect(x, y, b.x + b.w / 2, (y0 + y1) / 2, b.w / 2, (y1 - y0) / 2, 0); },
+              b.x, y0, b.w, y1 - y0, p);
+}
+
+Paint vertical(const std::string& top, const std::string& bottom) {
+  return paintOf(json{{"linear", {top, bottom}}, {"angle", 90}}, {1, 1, 1, 1});
+}
+
+void hills(Canvas& dst, const Box& b, float horizon, const std::string& col, Rng& rng) {
+  Paint p = paintOf(json(col), {0.4f, 0.7f, 0.3f, 1});
+  for (int i = 0; i < 4; ++i) {
+    float cx = b.x + b.w * rng.range(0.0f, 1.0f), rx = b.w * rng.range(0.25f, 0.45f), ry = b.h * rng.range(0.12f, 0.2f);
+    float cy = b.y + b.h * horizon + ry * 0.4f;
+    dst.fillSdf([=](float x, float y) { return sdEllipse(x, y, cx, cy, rx, ry); }, cx - rx, cy - ry, 2 * rx, 2 * ry, p);
+  }
+}
+
+void drawScene(Canvas& dst, const json& L, const Box& b, float scale, uint64_t seed) {
+  std::string kind = L.value("scene", "sky");
+  Rng rng(seed + L.value("seed", 0));
+  auto sky = [&](float to) {
+    band(dst, b, 0, to, vertical(L.value("skyTop", std::string("#6ec6ff")), L.value("skyBottom", std::string("#d8f3ff"))));
+    Paint sun;
+    sun.color = {1, 0.86f, 0.3f, 1};
+    float sx = b.x + b.w * 0.85f, sy = b.y + b.h * 0.16f, r = std::min(b.w, b.h) * 0.09f;
+    if (L.value("sun", true))
+      dst.fillSdf([=](float x, float y) { return sdEllipse(x, y, sx, sy, r, r); }, sx - r, sy - r, 2 * r, 2 * r, sun);
+    for (int i = 0; i < L.value("clouds", 3); ++i)
+      cloud(dst, b.x + b.w * rng.range(0.02f, 0.7f), b.y + b.h * rng.range(0.08f, to * 0.5f),
+            b.w * rng.range(0.12f, 0.2f), {1, 1, 1, 0.95f});
+  };
+  if (kind == "sky") {
+    sky(1.0f);
+  } else if (kind == "sea") {
+    sky(0.45f);
+    band(dst, b, 0.45f, 1.0f, vertical("#3fb6e8", "#1565a8"));
+    // Gentle wave crests: thin bands that follow a sine.
+    Paint wave;
+    wave.color = {1, 1, 1, 0.3f};
+    for (int row = 0; row < 5; ++row) {
+      float y0 = b.y + b.h * (0.53f + row * 0.1f), amp = b.h * 0.012f, k = 2 * kPi / (b.w * 0.12f);
+      float shift = rng.range(0, 6.28f), th = 1.6f * scale;
+      dst.fillSdf([=](float px, float py) { return std::abs(py - (y0 + amp * std::sin(k * px + shift))) - th; }, b.x,
+                  y0 - amp - th, b.w, 2 * (amp + th), wave);
+    }
+  } else if (kind == "grass" || kind == "road") {
+    sky(0.62f);
+    hills(dst, b, 0.58f, "#8bd46a", rng);
+    band(dst, b, 0.62f, 1.0f, vertical("#7cc85a", "#4e9a3a"));
+    if (kind == "road") {
+      band(dst, b, 0.74f, 0.94f, paintOf(json("#6b6f76"), {0.4f, 0.4f, 0.4f, 1}));
+      Paint dash;
+      dash.color = {1, 1, 1, 0.9f};
+      float y = b.y + b.h * 0.84f, hw = b.w * 0.035f, hh = b.h * 0.008f;
+      for (float x = b.x + hw; x < b.x + b.w; x += hw * 4)
+        dst.fillSdf([=](float px, float py) { return sdRoundRect(px, py, x, y, hw, hh, hh); }, x - hw, y - hh, 2 * hw,
+                    2 * hh, dash);
+    } else {
+      Paint flower;
+      for (int i = 0; i < 18; ++i) {
+        float x = b.x + b.w * rng.range(0, 1), y = b.y + b.h * rng.range(0.68f, 0.98f), r = b.h * 0.012f;
+        flower.color = i % 3 == 0 ? RGBA{1, 0.9f, 0.3f, 1} : (i % 3 == 1 ? RGBA{1, 0.5f, 0.7f, 1} : RGBA{1, 1, 1, 1});
+        dst.fillSdf([=](float px, float py) { return sdEllipse(px, py, x, y, r, r); }, x - r, y - r, 2 * r, 2 * r, flower);
+      }
+    }
+  } else if (kind == "desert") {
+    sky(0.6f);
+    hills(dst, b, 0.56f, "#f3cf7a", rng);
+    band(dst, b, 0.6f, 1.0f, vertical("#f6d98e", "#e2b35c"));
+  } else if (kind == "room") {
+    band(dst, b, 0, 0.7f, vertical(L.value("wall", std::string("#ffe9c7")), L.value("wall2", std::string("#ffd9a8"))));
+    band(dst, b, 0.7f, 1.0f, vertical("#c98b57", "#9c6237"));
+    Paint line;
+    line.color = {0.45f, 0.27f, 0.14f, 0.35f};
+    for (int i = 1; i < 4; ++i) band(dst, b, 0.7f + i * 0.075f, 0.7f + i * 0.075f + 0.004f, line);
+    Box win{b.x + b.w * 0.62f, b.y + b.h * 0.12f, b.w * 0.22f, b.h * 0.32f};
+    drawShape(dst, json{{"shape", "rect"}, {"radius", 8}, {"fill", "#ffffff"}}, win, scale);
+    Box pane{win.x + win.w * 0.06f, win.y + win.h * 0.08f, win.w * 0.88f, win.h * 0.84f};
+    drawShape(dst, json{{"shape", "rect"}, {"radius", 4}, {"fill", {{"linear", {"#8fd8ff", "#e4f7ff"}}}}}, pane, scale);
+    band(dst, b, 0.695f, 0.71f, paintOf(json("#8a5530"), {0.5f, 0.3f, 0.2f, 1}));
+  } else if (kind == "night") {
+    band(dst, b, 0, 1, vertical("#0b1b4a", "#3a3f8f"));
+    Paint star;
+    star.color = {1, 1, 0.85f, 1};
+    for (int i = 0; i < 60; ++i) {
+      float x = b.x + b.w * rng.range(0, 1), y = b.y + b.h * rng.range(0, 1), r = std::max(1.0f, scale * rng.range(1, 3));
+      dst.fillSdf([=](float px, float py) { return sdEllipse(px, py, x, y, r, r); }, x - r, y - r, 2 * r, 2 * r, star);
+    }
+  } else if (kind == "underwater") {
+    band(dst, b, 0, 0.85f, vertical("#4fc3f7", "#0d47a1"));
+    band(dst, b, 0.85f, 1.0f, vertical("#f2d79b", "#d9b56a"));
+    Paint bubble;
+    bubble.color = {1, 1, 1, 0.5f};
+    for (int i = 0; i < 25; ++i) {
+      float x = b.x + b.w * rng.range(0, 1), y = b.y + b.h * rng.range(0.05f, 0.8f), r = b.h * rng.range(0.008f, 0.025f);
+      dst.fillSdf([=](float px, float py) { return std::abs(sdEllipse(px, py, x, y, r, r)) - scale; }, x - r, y - r, 2 * r,
+                  2 * r, bubble);
+    }
+  }
+}
+
+// Confetti pieces: small coloured shapes chosen by a number, so a manifest can list many of them.
+void drawConfetti(Canvas& dst, const json& L, const Box& b, float scale) {
+  static const char* colours[] = {"#ff4d6d", "#ffb703", "#3a86ff", "#8ac926", "#ff7f11", "#9b5de5",
+                                  "#00bbf9", "#f15bb5", "#fee440", "#00f5d4", "#e63946", "#06d6a0"};
+  int n = L.value("variant", 0);
+  std::string col = colours[n % 12];
+  static const char* shapes[] = {"rect", "circle", "star", "triangle", "heart", "ribbon"};
+  std::string shape = shapes[(n / 2 + n) % 6];
+  json s{{"fill", col}};
+  if (shape == "ribbon") {
+    s["shape"] = "rect";
+    s["radius"] = 2;
+    Box thin{b.x, b.y + b.h * 0.3f, b.w, b.h * 0.4f};
+    drawShape(dst, s, thin, scale);
+    return;
+  }
+  s["shape"] = shape;
+  if (shape == "rect") s["radius"] = 1.5f;
+  drawShape(dst, s, b, scale);
+}
+
+void drawLayer(Canvas& dst, const json& L, const Box& parent, float scale, const Settings& s, uint64_t seed) {
+  Box b = boxOf(L, parent, scale);
+  std::string r = L.value("recipe", "");
+  if (r == "layers") {
+    uint64_t i = 0;
+    for (const auto& sub : L.value("layers", json::array())) drawLayer(dst, sub, b, scale, s, seed + (++i) * 7919);
+  } else if (r == "emoji") {
+    drawEmoji(dst, L, b, scale, s, L.value("style", "color"));
+  } else if (r == "silhouette") {
+    drawEmoji(dst, L, b, scale, s, "silhouette");
+  } else if (r == "outline") {
+    drawEmoji(dst, L, b, scale, s, "outline");
+  } else if (r == "text") {
+    drawText(dst, L, b, scale, s);
+  } else if (r == "shape") {
+    drawShape(dst, L, b, scale);
+  } else if (r == "scene") {
+    drawScene(dst, L, b, scale, seed);
+  } else if (r == "spinner") {
+    drawSpinner(dst, L, b);
+  } else if (r == "confetti") {
+    drawConfetti(dst, L, b, scale);
+  }
+}
+
+}  // namespace
+
+Canvas renderPicture(const json& spec, float scale, const Settings& s) {
+  const json& size = spec["size"];
+  float w = size[0].get<float>(), h = size[1].get<float>();
+  Canvas c(std::max(1, static_cast<int>(std::lround(w * scale))), std::max(1, static_cast<int>(std::lround(h * scale))));
+  Box whole{0, 0, static_cast<float>(c.width()), static_cast<float>(c.height())};
+  std::string recipe = spec.value("recipe", "");
+  uint64_t seed = std::stoull(hashText(spec.value("path", "")), nullptr, 16);
+  if (recipe == "mask") {
+    json inner = spec;
+    inner["recipe"] = "layers";
+    drawLayer(c, inner, whole, scale, s, seed);
+    c.flattenMask();
+  } else {
+    drawLayer(c, spec, whole, scale, s, seed);
+  }
+  return c;
+}
+
+bool savePicture(const Canvas& c, const fs::path& file) {
+  std::vector<uint8_t> px = c.toRGBA8();
+  SDL_Surface* surf =
+      SDL_CreateRGBSurfaceWithFormatFrom(px.data(), c.width(), c.height(), 32, c.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surf) return false;
+  std::error_code ec;
+  fs::create_directories(file.parent_path(), ec);
+  // Written beside the target and renamed, so an interrupted run never leaves half a picture.
+  fs::path tmp = file;
+  tmp += ".part";
+  std::string ext = file.extension().string();
+  int rc = (ext == ".jpg" || ext == ".jpeg") ? IMG_SaveJPG(surf, tmp.string().c_str(), 90)
+                                             : IMG_SavePNG(surf, tmp.string().c_str());
+  SDL_FreeSurface(surf);
+  if (rc != 0) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  fs::rename(tmp, file, ec);
+  return !ec;
+}
+
+}  // namespace assetgen
