@@ -82,7 +82,9 @@ void Audio::stopAll() {
   for (int c = 1; c <= kChannels; ++c) stop(c);
 }
 
-bool Audio::isPlaying(int channel) const { return valid(channel) && slots_[channel].active; }
+bool Audio::isPlaying(int channel) const {
+  return valid(channel) && slots_[channel].active;
+}
 
 void Audio::voiceEnded(int channel) {
   if (valid(channel)) finish(channel, true);
@@ -106,7 +108,9 @@ void Audio::setVolume(int channel, float volume) {
   applyVolume(channel, effectiveVolume(channel));
 }
 
-float Audio::volume(int channel) const { return valid(channel) ? slots_[channel].volume : 0.0f; }
+float Audio::volume(int channel) const {
+  return valid(channel) ? slots_[channel].volume : 0.0f;
+}
 
 void Audio::setMasterVolume(float volume) {
   master_ = std::clamp(volume, 0.0f, 1.0f);

@@ -78,7 +78,9 @@ class Audio {
   // The backend reports, on the main loop, that the voice it started on channel has ended.
   void voiceEnded(int channel);
   // Identifies the play now on the channel (set before startVoice runs); 0 when idle.
-  uint64_t currentPlay(int channel) const { return valid(channel) && slots_[channel].active ? slots_[channel].id : 0; }
+  uint64_t currentPlay(int channel) const {
+    return valid(channel) && slots_[channel].active ? slots_[channel].id : 0;
+  }
   // Ends the current play on the next loop turn unless another play has replaced it.
   void endSoon(int channel);
   std::weak_ptr<bool> aliveToken() const { return alive_; }

@@ -87,9 +87,12 @@ bool MixerAudio::ensureOpen() {
   return true;
 }
 
-static int mixVolume(float v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
+static int mixVolume(float v) {
+  return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+}
 
-bool MixerAudio::startVoice(int channel, const Sound& sound, int loops, float effective, std::string& reason) {
+bool MixerAudio::startVoice(int channel, const Sound& sound, int loops, float effective,
+                            std::string& reason) {
   if (!ensureOpen()) {
     if (loops >= 0) endSoon(channel);  // silent: a finite sound ends at once
     return true;

@@ -65,7 +65,8 @@ std::optional<DeviceInfo> deviceProfile(const std::string& name) {
   return d;
 }
 
-DeviceInfo resolveDevice(const std::string& profileName, const Settings& settings, const std::string& stableId) {
+DeviceInfo resolveDevice(const std::string& profileName, const Settings& settings,
+                         const std::string& stableId) {
   std::string name = profileName.empty() ? settings.string(setting::kDeviceProfile) : profileName;
   if (name.empty()) name = "desktop";
   auto d = deviceProfile(name);

@@ -34,7 +34,8 @@ std::optional<DeviceInfo> deviceProfile(const std::string& name);
 // The named profile (or the settings' device_profile, or "desktop"), with the settings'
 // device_* fields laid over it. An unknown name falls back to "desktop" with a console line.
 // deviceId: the settings' device_id, else the stable id given (one per installation).
-DeviceInfo resolveDevice(const std::string& profileName, const Settings& settings, const std::string& stableId);
+DeviceInfo resolveDevice(const std::string& profileName, const Settings& settings,
+                         const std::string& stableId);
 
 // Language and country from a locale name such as "en_GB.UTF-8"; nothing for "C" or "POSIX".
 std::optional<std::pair<std::string, std::string>> parseLocale(const std::string& locale);

@@ -13,13 +13,16 @@ const fs::path& Files::documentsDir() const {
   if (!documentsReady_) {
     std::error_code ec;
     fs::create_directories(documents_, ec);
-    if (ec) consoleLine("files: cannot create the documents folder " + documents_.string() + ": " + ec.message());
+    if (ec)
+      consoleLine("files: cannot create the documents folder " + documents_.string() + ": " + ec.message());
     documentsReady_ = true;
   }
   return documents_;
 }
 
-static void reportRefused(const std::string& rel) { consoleLine("files: refused path \"" + printable(rel) + "\""); }
+static void reportRefused(const std::string& rel) {
+  consoleLine("files: refused path \"" + printable(rel) + "\"");
+}
 
 std::optional<fs::path> Files::documentsPath(const std::string& rel) const {
   auto p = confinePath(documentsDir(), rel);
@@ -95,7 +98,8 @@ std::optional<std::vector<FolderEntry>> Files::list(const std::string& rel, Fold
   std::error_code ec;
   if (!fs::is_directory(dirs[0], ec)) return std::nullopt;
   std::vector<FolderEntry> out;
-  for (auto it = fs::directory_iterator(dirs[0], ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+  for (auto it = fs::directory_iterator(dirs[0], ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
     std::error_code e2;
     out.push_back({it->path().filename().string(), it->is_directory(e2)});
   }

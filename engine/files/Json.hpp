@@ -2,10 +2,9 @@
 // JSON helpers: decoding failures are values, and encoding never throws (text that is not valid
 // UTF-8 is written with replacement characters rather than aborting the program).
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

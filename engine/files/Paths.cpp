@@ -63,8 +63,8 @@ std::optional<std::string> readWholeFile(const fs::path& file) {
 
 fs::path temporarySibling(const fs::path& file) {
   static std::atomic<unsigned> counter{0};
-  std::string name = "." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(counter++);
+  std::string name =
+      "." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   return file.parent_path() / name;
 }
 

@@ -29,7 +29,8 @@ void ZipExtractor::reapFinished() {
   }
 }
 
-void ZipExtractor::extract(fs::path archive, fs::path destination, std::function<void(const ZipResult&)> done) {
+void ZipExtractor::extract(fs::path archive, fs::path destination,
+                           std::function<void(const ZipResult&)> done) {
   std::lock_guard<std::mutex> lock(mutex_);
   reapFinished();
   Job& job = jobs_.emplace_back();
@@ -128,7 +129,8 @@ ZipResult ZipExtractor::extractNow(const fs::path& archive, const fs::path& dest
     }
     std::string data;
     zip_int64_t got;
-    while ((got = zip_fread(f, buf.data(), buf.size())) > 0) data.append(buf.data(), static_cast<size_t>(got));
+    while ((got = zip_fread(f, buf.data(), buf.size())) > 0)
+      data.append(buf.data(), static_cast<size_t>(got));
     bool readOk = got == 0;
     zip_fclose(f);
     if (!readOk) {

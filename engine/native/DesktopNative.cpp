@@ -82,7 +82,9 @@ DesktopNativeServices::DesktopNativeServices(Runtime& rt, Files& files, const Se
   loadSchedule();
 }
 
-DesktopNativeServices::~DesktopNativeServices() { reapChildren(); }
+DesktopNativeServices::~DesktopNativeServices() {
+  reapChildren();
+}
 
 bool DesktopNativeServices::allowedUrlScheme(const std::string& url) {
   std::string u = lower(url.substr(0, 8));
@@ -218,11 +220,13 @@ void DesktopNativeServices::saveToPhotoLibrary(const fs::path& picture,
   } else {
     std::string stem = picture.stem().string(), ext = picture.extension().string();
     std::string name = std::string(kPhotoFolder) + "/" + stem + ext;
-    for (int i = 1; files_.exists(name); ++i) name = std::string(kPhotoFolder) + "/" + stem + "-" + std::to_string(i) + ext;
+    for (int i = 1; files_.exists(name); ++i)
+      name = std::string(kPhotoFolder) + "/" + stem + "-" + std::to_string(i) + ext;
     ok = files_.write(name, *data);
     if (!ok) reason = "the picture could not be written";
   }
-  consoleLine(std::string("photo library: ") + (ok ? "saved " : "not saved: ") + (ok ? picture.filename().string() : reason));
+  consoleLine(std::string("photo library: ") + (ok ? "saved " : "not saved: ") +
+              (ok ? picture.filename().string() : reason));
   if (done) post([done = std::move(done), ok, reason] { done(ok, reason); });
 }
 

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-RecordingNativeServices::RecordingNativeServices(Runtime& rt) : rt_(rt), alive_(std::make_shared<bool>(true)) {}
+RecordingNativeServices::RecordingNativeServices(Runtime& rt)
+    : rt_(rt), alive_(std::make_shared<bool>(true)) {}
 
 RecordingNativeServices::~RecordingNativeServices() = default;
 
@@ -33,7 +34,8 @@ int RecordingNativeServices::showAlert(const AlertRequest& alert, AlertCallback 
   int id = static_cast<int>(alerts_.size()) + 1;
   alerts_.push_back({id, alert, true, -1});
   alertCallbacks_.push_back(std::move(onButton));
-  record("showAlert", {{"id", id}, {"title", alert.title}, {"message", alert.message}, {"buttons", alert.buttons}});
+  record("showAlert",
+         {{"id", id}, {"title", alert.title}, {"message", alert.message}, {"buttons", alert.buttons}});
   return id;
 }
 
@@ -66,7 +68,8 @@ bool RecordingNativeServices::composeMail(const MailRequest& mail) {
   Json att = Json::array();
   for (const auto& a : mail.attachments)
     att.push_back({{"file", a.file.string()}, {"filename", a.filename}, {"type", a.mimeType}});
-  record("composeMail", {{"to", mail.to}, {"subject", mail.subject}, {"body", mail.body}, {"attachments", att}});
+  record("composeMail",
+         {{"to", mail.to}, {"subject", mail.subject}, {"body", mail.body}, {"attachments", att}});
   mails_.push_back(mail);
   return true;
 }
@@ -92,7 +95,8 @@ void RecordingNativeServices::saveToPhotoLibrary(const fs::path& picture,
                                                  std::function<void(bool, const std::string&)> done) {
   record("saveToPhotoLibrary", {{"file", picture.string()}});
   bool ok = photoLibraryWorks;
-  if (done) post([done = std::move(done), ok] { done(ok, ok ? "" : "the photo library refused the picture"); });
+  if (done)
+    post([done = std::move(done), ok] { done(ok, ok ? "" : "the photo library refused the picture"); });
 }
 
 void RecordingNativeServices::requestPermission(const PermissionRequest& r, std::function<void(bool)> done) {
@@ -128,9 +132,12 @@ void RecordingNativeServices::setScheduled(std::vector<ScheduledNotification> s,
   nextNotificationId_ = nextId;
 }
 
-void RecordingNativeServices::registerForPushNotifications() { record("registerForPushNotifications", Json::object()); }
+void RecordingNativeServices::registerForPushNotifications() {
+  record("registerForPushNotifications", Json::object());
+}
 
-void RecordingNativeServices::setNotificationListener(std::function<void(const NotificationEvent&)> listener) {
+void RecordingNativeServices::setNotificationListener(
+    std::function<void(const NotificationEvent&)> listener) {
   notificationListener_ = std::move(listener);
 }
 
@@ -145,9 +152,13 @@ void RecordingNativeServices::setKeepScreenAwake(bool awake) {
   record("setKeepScreenAwake", {{"awake", awake}});
 }
 
-void RecordingNativeServices::setStatusBarHidden(bool hidden) { record("setStatusBarHidden", {{"hidden", hidden}}); }
+void RecordingNativeServices::setStatusBarHidden(bool hidden) {
+  record("setStatusBarHidden", {{"hidden", hidden}});
+}
 
-void RecordingNativeServices::setImmersiveMode(bool on) { record("setImmersiveMode", {{"on", on}}); }
+void RecordingNativeServices::setImmersiveMode(bool on) {
+  record("setImmersiveMode", {{"on", on}});
+}
 
 void RecordingNativeServices::requestExit() {
   record("requestExit", Json::object());
@@ -170,7 +181,8 @@ std::optional<ScheduledNotification> scheduledFromJson(const Json& j) {
   if (!j.is_object()) return std::nullopt;
   auto num = [&](const char* k) { return j.contains(k) && j[k].is_number_integer(); };
   auto str = [&](const char* k) { return j.contains(k) && j[k].is_string(); };
-  if (!num("id") || !num("fireAt") || !num("delaySeconds") || !str("alert") || !str("sound")) return std::nullopt;
+  if (!num("id") || !num("fireAt") || !num("delaySeconds") || !str("alert") || !str("sound"))
+    return std::nullopt;
   ScheduledNotification s;
   s.id = j["id"].get<int>();
   s.fireAt = j["fireAt"].get<int64_t>();

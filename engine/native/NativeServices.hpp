@@ -115,7 +115,8 @@ class NativeServices {
   virtual void saveToPhotoLibrary(const fs::path& picture,
                                   std::function<void(bool ok, const std::string& reason)> done) = 0;
   virtual bool canRequestPermissions() const = 0;
-  virtual void requestPermission(const PermissionRequest& request, std::function<void(bool granted)> done) = 0;
+  virtual void requestPermission(const PermissionRequest& request,
+                                 std::function<void(bool granted)> done) = 0;
 
   virtual int scheduleNotification(const LocalNotification& n) = 0;
   virtual void cancelAllNotifications() = 0;

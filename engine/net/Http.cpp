@@ -24,7 +24,9 @@ bool startsWithNoCase(const std::string& s, const std::string& prefix) {
   return s.size() >= prefix.size() && lower(s.substr(0, prefix.size())) == prefix;
 }
 
-bool hasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool hasLineBreak(const std::string& s) {
+  return s.find_first_of("\r\n") != std::string::npos;
+}
 
 struct Transfer {
   HttpResponse* resp;
@@ -107,7 +109,8 @@ HttpResponse perform(const HttpRequest& req, int64_t timeoutMs, const std::atomi
   if (!startsWithNoCase(req.url, "http://") && !startsWithNoCase(req.url, "https://"))
     return fail("unsupported address");
   for (const auto& h : req.headers)
-    if (h.name.empty() || hasLineBreak(h.name) || hasLineBreak(h.value) || h.name.find(':') != std::string::npos)
+    if (h.name.empty() || hasLineBreak(h.name) || hasLineBreak(h.value) ||
+        h.name.find(':') != std::string::npos)
       return fail("invalid header");
   if (req.method.empty() || hasLineBreak(req.method) || req.method.find(' ') != std::string::npos)
     return fail("invalid method");
@@ -151,8 +154,10 @@ HttpResponse perform(const HttpRequest& req, int64_t timeoutMs, const std::atomi
   curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
 
   std::string method = req.method;
-  std::transform(method.begin(), method.end(), method.begin(), [](unsigned char ch) { return std::toupper(ch); });
-  bool sendsBody = req.uploadFile || !req.body.empty() || method == "POST" || method == "PUT" || method == "PATCH";
+  std::transform(method.begin(), method.end(), method.begin(),
+                 [](unsigned char ch) { return std::toupper(ch); });
+  bool sendsBody =
+      req.uploadFile || !req.body.empty() || method == "POST" || method == "PUT" || method == "PATCH";
   if (method == "GET" && !sendsBody) {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   } else if (method == "HEAD") {
@@ -245,7 +250,9 @@ std::optional<std::string> HttpResponse::header(const std::string& name) const {
   return std::nullopt;
 }
 
-std::string redactUrl(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+std::string redactUrl(const std::string& url) {
+  return url.substr(0, url.find_first_of("?#"));
+}
 
 std::string urlEncode(const std::string& text) {
   static const char* hex = "0123456789ABCDEF";
@@ -268,7 +275,9 @@ CurlHttpClient::CurlHttpClient(Runtime& rt, int64_t defaultTimeoutMs, int worker
   for (int i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
-CurlHttpClient::~CurlHttpClient() { shutdown(); }
+CurlHttpClient::~CurlHttpClient() {
+  shutdown();
+}
 
 void CurlHttpClient::shutdown() {
   {
@@ -323,7 +332,8 @@ void CurlHttpClient::request(HttpRequest req, HttpCallback done) {
   });
 }
 
-void CurlHttpClient::checkReachable(const std::string& host, int64_t timeoutMs, std::function<void(bool)> done) {
+void CurlHttpClient::checkReachable(const std::string& host, int64_t timeoutMs,
+                                    std::function<void(bool)> done) {
   auto stopping = stopping_;
   post([this, host, timeoutMs, done = std::move(done), stopping]() mutable {
     bool ok = connectOnly(host, timeoutMs, stopping.get());

@@ -156,7 +156,9 @@ bool Settings::setFromText(const std::string& key, const std::string& text, cons
   return false;
 }
 
-bool Settings::set(const std::string& key, const nlohmann::json& value) { return setFrom(key, value, ""); }
+bool Settings::set(const std::string& key, const nlohmann::json& value) {
+  return setFrom(key, value, "");
+}
 
 const nlohmann::json& Settings::value(const std::string& key) const {
   static const nlohmann::json null;
@@ -179,7 +181,9 @@ bool Settings::flag(const std::string& key) const {
   return v.is_boolean() && v.get<bool>();
 }
 
-bool Settings::isSet(const std::string& key) const { return given_.count(key) > 0; }
+bool Settings::isSet(const std::string& key) const {
+  return given_.count(key) > 0;
+}
 
 std::vector<std::string> Settings::describe() const {
   std::vector<std::string> out;

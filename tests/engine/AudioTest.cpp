@@ -18,8 +18,8 @@ std::string wav(int samples) {
   auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
   std::string data(samples, '\x80');
-  return "RIFF" + u32(36 + samples) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) + u16(1) +
-         u16(8) + "data" + u32(samples) + data;
+  return "RIFF" + u32(36 + samples) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) +
+         u16(1) + u16(8) + "data" + u32(samples) + data;
 }
 
 struct Log {
@@ -123,8 +123,10 @@ TEST_F(AudioTest, VolumesLoopsAndFolders) {
 
 TEST_F(AudioTest, AThrowingCallbackReachesTheErrorHandlerAndTheLoopGoesOn) {
   std::vector<std::string> errors;
-  rt.setErrorHandler([&](const std::string& m, const std::string& where) { errors.push_back(m + " " + where); });
-  audio.play(2, audio.loadSound("missing.mp3"), 0, [](const SoundCompletion&) { throw std::runtime_error("boom"); });
+  rt.setErrorHandler(
+      [&](const std::string& m, const std::string& where) { errors.push_back(m + " " + where); });
+  audio.play(2, audio.loadSound("missing.mp3"), 0,
+             [](const SoundCompletion&) { throw std::runtime_error("boom"); });
   audio.play(3, audio.loadSound("missing.mp3"), 0, log.cb());
   rt.advance(1);
   ASSERT_EQ(errors.size(), 1u);
@@ -170,8 +172,7 @@ TEST(MixerAudioTest, PlaysOnTheDeviceOrSilentlyAndAlwaysCompletes) {
   audio.play(2, audio.loadSound("short.wav"), 0, log.cb());  // cuts the long one
   audio.play(3, audio.loadSound("bad.mp3"), 0, log.cb());
   ASSERT_TRUE(rt.runUntil([&] { return log.done.size() == 3; }, 10000));
-  std::sort(log.done.begin(), log.done.end(),
-            [](const auto& a, const auto& b) { return a.name < b.name; });
+  std::sort(log.done.begin(), log.done.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
   EXPECT_EQ(log.done[0].name, "bad.mp3");
   EXPECT_TRUE(log.done[0].completed);
   EXPECT_EQ(log.done[1].name, "long.wav");

@@ -2,6 +2,8 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 
 #include "engine/files/Files.hpp"
 #include "engine/files/Json.hpp"
@@ -26,8 +28,8 @@ class FilesTest : public ::testing::Test {
 TEST_F(FilesTest, NamesThatLeaveTheirFolderAreRefusedEverywhere) {
   writeText(tmp / "outside.txt", "secret");
   writeText(builtIn / "inside.txt", "ok");
-  for (const std::string& rel : std::vector<std::string>{"/etc/passwd", "../outside.txt", "a/../../outside.txt", "..", "a/../..",
-                                std::string("a\0b", 3)}) {
+  for (const std::string& rel : std::vector<std::string>{
+           "/etc/passwd", "../outside.txt", "a/../../outside.txt", "..", "a/../..", std::string("a\0b", 3)}) {
     SCOPED_TRACE(rel);
     EXPECT_FALSE(files.write(rel, "x"));
     EXPECT_FALSE(files.read(rel).has_value());
@@ -152,6 +154,19 @@ TEST_F(FilesTest, JsonDecodingFailuresAreValues) {
 
 TEST(PathsTest, DocumentsFolderFollowsXdgDataHome) {
   TempDir tmp;
+  // Put the environment back afterwards for tests that share this process.
+  struct Restore {
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    explicit Restore(std::initializer_list<const char*> names) {
+      for (const char* n : names) {
+        const char* v = std::getenv(n);
+        saved.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
+      }
+    }
+    ~Restore() {
+      for (auto& [n, v] : saved) v ? ::setenv(n.c_str(), v->c_str(), 1) : ::unsetenv(n.c_str());
+    }
+  } restore{"XDG_DATA_HOME", "HOME"};
   ::setenv("XDG_DATA_HOME", tmp.path().c_str(), 1);
   EXPECT_EQ(defaultDocumentsDir(), tmp.path() / "pimbolo");
   ::setenv("XDG_DATA_HOME", "relative/ignored", 1);

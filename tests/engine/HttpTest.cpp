@@ -124,8 +124,8 @@ TEST_F(HttpTest, DownloadsStoreAFileOnlyForA2xxAnswerWithABody) {
   struct Case {
     std::string name;
     bool stored;
-  } cases[] = {{"p.png", true}, {"notyet.png", false}, {"empty.png", false}, {"drop.png", false},
-               {"err.png", false}};
+  } cases[] = {
+      {"p.png", true}, {"notyet.png", false}, {"empty.png", false}, {"drop.png", false}, {"err.png", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::path target = tmp / "doodle_images" / c.name;
@@ -158,7 +158,8 @@ TEST_F(HttpTest, DownloadsStoreAFileOnlyForA2xxAnswerWithABody) {
 }
 
 TEST_F(HttpTest, UploadsAFileAsTheBody) {
-  server.setDefault("POST", "/uploadImage", Reply(200, R"({"isError":false,"imageUrl":"u"})", "application/json"));
+  server.setDefault("POST", "/uploadImage",
+                    Reply(200, R"({"isError":false,"imageUrl":"u"})", "application/json"));
   std::string png("\x89PNG\r\n\x1a\n\0\0binary", 16);
   writeText(tmp / "1700000000.png", png);
   HttpRequest r;
@@ -184,7 +185,7 @@ TEST_F(HttpTest, UnsafeOrEmptyRequestsFailWithoutBeingSent) {
     std::string url;
     std::vector<HttpHeader> headers;
   } cases[] = {
-      {"", {}},                                     // an empty base address setting
+      {"", {}},  // an empty base address setting
       {"file:///etc/passwd", {}},
       {"ftp://127.0.0.1/x", {}},
       {server.url("/ok"), {{"filename", "a.png\r\nX-Injected: 1"}}},
@@ -250,7 +251,8 @@ TEST_F(HttpTest, ReachabilityOfAHost) {
   Reachability reach(http);
   auto check = [&](const std::string& host) {
     std::optional<ReachabilityStatus> got;
-    reach.check(host, [&](const ReachabilityStatus& s) { got = s; }, 2000);
+    reach.check(
+        host, [&](const ReachabilityStatus& s) { got = s; }, 2000);
     EXPECT_TRUE(rt.runUntil([&] { return got.has_value(); }));
     return got.value_or(ReachabilityStatus{});
   };

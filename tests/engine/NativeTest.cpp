@@ -22,7 +22,8 @@ TEST(RecordingNativeTest, AlertsAreRecordedAndAnsweredOnceOnTheLoop) {
   std::vector<std::string> answers;
   native.showAlert({"Alert", "Are you sure you want to exit?", {"Cancel", "Yes"}},
                    [&](int i) { answers.push_back("exit:" + std::to_string(i)); });
-  native.showAlert({"Alert!", "Second", {"OK"}}, [&](int i) { answers.push_back("ok:" + std::to_string(i)); });
+  native.showAlert({"Alert!", "Second", {"OK"}},
+                   [&](int i) { answers.push_back("ok:" + std::to_string(i)); });
   ASSERT_EQ(native.openAlert()->request.title, "Alert!");  // the newest is on top
 
   EXPECT_FALSE(native.pressAlertButton(1));  // the top alert has one button only
@@ -47,7 +48,8 @@ TEST(RecordingNativeTest, EveryServiceIsVisibleToTests) {
   Runtime rt;
   RecordingNativeServices native(rt);
   EXPECT_EQ(native.pushToken(), "notoken");
-  native.composeMail({{"help@example.org"}, "Feedback", "body", {{"/docs/crash.json", "crash.json", "application/json"}}});
+  native.composeMail(
+      {{"help@example.org"}, "Feedback", "body", {{"/docs/crash.json", "crash.json", "application/json"}}});
   native.share({"Here is a great app", "https://store.example/app", std::nullopt});
   native.openUrl("https://example.org/dev");
   native.requestStoreReview("org.example.app");
@@ -56,7 +58,8 @@ TEST(RecordingNativeTest, EveryServiceIsVisibleToTests) {
   native.registerForPushNotifications();
   native.setKeepScreenAwake(true);
   bool granted = false, saved = true;
-  native.requestPermission({"android.permission.POST_NOTIFICATIONS", "t", "r", "s"}, [&](bool g) { granted = g; });
+  native.requestPermission({"android.permission.POST_NOTIFICATIONS", "t", "r", "s"},
+                           [&](bool g) { granted = g; });
   native.photoLibraryWorks = false;
   native.saveToPhotoLibrary("/docs/p.png", [&](bool ok, const std::string&) { saved = ok; });
   rt.advance(1);
@@ -113,17 +116,19 @@ TEST_F(DesktopNativeTest, MailGoesToTheOutboxWithoutHeaderInjection) {
 
 TEST_F(DesktopNativeTest, LinksOpenOnlyForSafeSchemesAndWhenAllowed) {
   DesktopNativeServices native(rt, files, settings);  // allow_xdg_open is off by default
-  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "itms-apps://x", "--help",
-                          "https://ok.example/\r\nx"}) {
+  for (const char* url :
+       {"file:///etc/passwd", "javascript:alert(1)", "itms-apps://x", "--help", "https://ok.example/\r\nx"}) {
     SCOPED_TRACE(url);
-    EXPECT_FALSE(DesktopNativeServices::allowedUrlScheme(url) && std::string(url).find('\r') == std::string::npos);
+    EXPECT_FALSE(DesktopNativeServices::allowedUrlScheme(url) &&
+                 std::string(url).find('\r') == std::string::npos);
     EXPECT_FALSE(native.openUrl(url));
   }
   EXPECT_TRUE(DesktopNativeServices::allowedUrlScheme("HTTPS://example.org"));
   EXPECT_TRUE(DesktopNativeServices::allowedUrlScheme("mailto:a@b.c"));
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(native.openUrl("https://example.org/dev?id=1"));  // logged, not opened
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("opening links is switched off"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("opening links is switched off"),
+            std::string::npos);
   EXPECT_FALSE(native.requestStoreReview("org.example.app"));  // no store page set
   EXPECT_EQ(native.openedUrls().size(), 6u);
 }

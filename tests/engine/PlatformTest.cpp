@@ -19,8 +19,10 @@ TEST(DeviceProfileTest, Profiles) {
     std::string modelPrefix;
     bool simulator;
   } cases[] = {
-      {"android-phone", "android", "12", "Android", false}, {"android-13", "android", "13", "Android", false},
-      {"iphone", "ios", "17.0", "iPhone", false},           {"ipad", "ios", "17.0", "iPad", false},
+      {"android-phone", "android", "12", "Android", false},
+      {"android-13", "android", "13", "Android", false},
+      {"iphone", "ios", "17.0", "iPhone", false},
+      {"ipad", "ios", "17.0", "iPad", false},
       {"simulator", "ios", "17.0", "iP", true},
   };
   for (const auto& c : cases) {

@@ -34,7 +34,9 @@ StandInServer::StandInServer() : server_(std::make_unique<httplib::Server>()) {
   fallback_.body = "no route";
 }
 
-StandInServer::~StandInServer() { stop(); }
+StandInServer::~StandInServer() {
+  stop();
+}
 
 bool StandInServer::start() {
   auto& s = *server_;
@@ -63,8 +65,8 @@ bool StandInServer::start() {
     for (const auto& [k, v] : reply.headers) res.set_header(k, v);
     if (reply.drop) {
       // Promise a body and break off before sending it.
-      res.set_content_provider(
-          1000, reply.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+      res.set_content_provider(1000, reply.contentType,
+                               [](size_t, size_t, httplib::DataSink&) { return false; });
       return;
     }
     res.set_content(reply.body, reply.contentType);
