@@ -1,0 +1,263 @@
+// The generated assets: every manifest entry is in the build's resource folder, every sound key
+// has a file, the font table resolves, and the generator rebuilds only what changed.
+//
+// The test that opens every screen headless belongs in tests/app/ once the screens exist; it wraps
+// what it opens in testsupport::NoMissingAssets (tests/support/MissingAssets.hpp), as the picture
+// test below does, so that any "missing asset:" report fails it.
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/Engine.hpp"
+#include "engine/display/Image.hpp"
+#include "engine/render/Assets.hpp"
+#include "engine/render/Fonts.hpp"
+#include "support/MissingAssets.hpp"
+#include "support/TempDir.hpp"
+
+using namespace engine;
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+const fs::path kGenerated = PIMBOLO_GENERATED_RESOURCES;
+const fs::path kSource = PIMBOLO_SOURCE_RESOURCES;
+
+json readJson(const fs::path& p) {
+  std::ifstream in(p);
+  return json::parse(in, nullptr, false);
+}
+
+std::vector<json> manifestEntries() {
+  std::vector<json> out;
+  for (const auto& f : fs::directory_iterator(PIMBOLO_ASSET_MANIFESTS)) {
+    if (f.path().extension() != ".json") continue;
+    json doc = readJson(f.path());
+    EXPECT_FALSE(doc.is_discarded()) << f.path();
+    for (const auto& e : doc.value("assets", json::array())) out.push_back(e);
+  }
+  return out;
+}
+
+std::string at2x(const std::string& path) {
+  fs::path p(path);
+  return (p.parent_path() / (p.stem().string() + "@2x" + p.extension().string())).string();
+}
+
+bool isPicture(const std::string& path) {
+  auto ext = fs::path(path).extension();
+  return ext == ".png" || ext == ".jpg";
+}
+
+// An MP3 starts with an ID3 tag or an MPEG frame sync.
+bool looksLikeMp3(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  unsigned char b[3] = {0, 0, 0};
+  in.read(reinterpret_cast<char*>(b), 3);
+  return (b[0] == 'I' && b[1] == 'D' && b[2] == '3') || (b[0] == 0xFF && (b[1] & 0xE0) == 0xE0);
+}
+
+EngineOptions headless(std::vector<fs::path> dirs = {kGenerated, kSource}) {
+  EngineOptions o;
+  o.headless = true;
+  o.width = 1136;
+  o.height = 640;
+  o.resourceDirs = std::move(dirs);
+  return o;
+}
+
+// Runs the generator; returns its exit code and puts its output in `out`.
+int runGenerator(const std::string& args, std::string& out) {
+  std::string cmd = std::string("\"") + PIMBOLO_ASSETGEN + "\" " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[512];
+  out.clear();
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  int rc = pclose(p);
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+}  // namespace
+
+TEST(GeneratedAssets, EveryManifestEntryIsInTheResourceFolderAtItsSize) {
+  auto entries = manifestEntries();
+  ASSERT_GT(entries.size(), 300u);
+  for (const auto& e : entries) {
+    std::string path = e.value("path", "");
+    SCOPED_TRACE(path);
+    ASSERT_TRUE(fs::is_regular_file(kGenerated / path));
+    EXPECT_GT(fs::file_size(kGenerated / path), 0u);
+    if (!isPicture(path)) continue;
+    std::vector<std::pair<std::string, int>> files{{path, 1}};
+    if (e.value("hidpi", true)) files.push_back({at2x(path), 2});
+    for (const auto& [file, scale] : files) {
+      SDL_Surface* s = IMG_Load((kGenerated / file).string().c_str());
+      ASSERT_NE(s, nullptr) << file;
+      EXPECT_EQ(s->w, std::lround(e["size"][0].get<double>() * scale)) << file;
+      EXPECT_EQ(s->h, std::lround(e["size"][1].get<double>() * scale)) << file;
+      SDL_FreeSurface(s);
+    }
+  }
+}
+
+TEST(GeneratedAssets, EverySoundKeyHasAFile) {
+  json table = readJson(kSource / "utilities/SoundLoader.json");
+  ASSERT_TRUE(table.contains("sounds"));
+  // The rows that the sound table must hold with exactly these files.
+  const std::vector<std::pair<std::string, std::string>> given = {
+      {"correct", "assets/sounds/effect/correct.mp3"},
+      {"wrong", "assets/sounds/effect/wrong.mp3"},
+      {"sparkle", "assets/sounds/effect/sparkle_effect.mp3"},
+      {"pop_1", "assets/sounds/effect/pop_effect_1.mp3"},
+      {"pop_2", "assets/sounds/effect/pop_effect_2.mp3"},
+      {"zova_yay", "assets/sounds/effect/zova_yay_effect.mp3"},
+      {"eye_blink", "assets/sounds/effect/eye_blink.mp3"},
+      {"swish", "assets/sounds/effect/swish_effect.mp3"},
+      {"swish_2", "assets/sounds/effect/swish_2.mp3"},
+      {"explosion", "assets/sounds/effect/explosion_effect.mp3"},
+      {"bubble_pop", "assets/sounds/effect/bubble_pop.mp3"},
+      {"pimbolo_quillet", "assets/sounds/pimbolo_quillet.mp3"},
+      {"lets_play_and_learn", "assets/sounds/lets_play_and_learn.mp3"},
+      {"numbers", "assets/sounds/numbers.mp3"},
+      {"alphabets", "assets/sounds/alphabets.mp3"},
+      {"birds", "assets/sounds/birds.mp3"},
+      {"colours", "assets/sounds/colours.mp3"},
+      {"fruits", "assets/sounds/fruits.mp3"},
+      {"my_first_word", "assets/sounds/my_first_word.mp3"},
+      {"parts_of_body", "assets/sounds/parts_of_body.mp3"},
+      {"shapes", "assets/sounds/shapes.mp3"},
+      {"transport", "assets/sounds/transport.mp3"},
+      {"vegetables", "assets/sounds/vegetables.mp3"},
+      {"follow_dotted_line_trace_letter", "assets/sounds/instructions/follow_dotted_line_trace_letter.mp3"},
+      {"follow_dotted_line_trace_number", "assets/sounds/instructions/follow_dotted_line_trace_number.mp3"},
+      {"follow_the_dots_to_trace_the_letter", "assets/sounds/instructions/follow_the_dots_to_trace_the_letter.mp3"},
+      {"follow_the_dots_to_trace_the_number", "assets/sounds/instructions/follow_the_dots_to_trace_the_number.mp3"},
+      {"spelling_instruction", "assets/sounds/instructions/spelling_instruction.mp3"},
+      {"jigsaw_instruction", "assets/sounds/instructions/jigsaw_instruction.mp3"},
+      {"match_pair_instruction_object", "assets/sounds/instructions/match_pair_instruction_object.mp3"},
+      {"match_pair_instruction_letter", "assets/sounds/instructions/match_pair_instruction_letter.mp3"},
+      {"match_pair_instruction_number", "assets/sounds/instructions/match_pair_instruction_number.mp3"},
+  };
+  for (const auto& [key, path] : given) EXPECT_EQ(table["sounds"].value(key, ""), path) << key;
+  for (const char* key : {"open_door", "close_door", "van_on_screen", "try_again", "well_done", "great_job", "nice",
+                          "blower_tool", "brush_tool", "shower_tool", "tap_on_the", "keep_going", "alphabet_a",
+                          "alphabet_z", "number_0", "number_10"})
+    EXPECT_TRUE(table["sounds"].contains(key)) << key;
+
+  Engine e(headless());
+  for (const auto& [key, path] : table["sounds"].items()) {
+    auto file = Assets::instance().find(path.get<std::string>());
+    ASSERT_TRUE(file.has_value()) << key << " -> " << path;
+    EXPECT_TRUE(looksLikeMp3(*file)) << key << " -> " << *file;
+  }
+  auto music = Assets::instance().find("assets/sounds/background.mp3");
+  ASSERT_TRUE(music.has_value());
+  EXPECT_TRUE(looksLikeMp3(*music));
+  EXPECT_TRUE(Assets::instance().find("alarm.caf").has_value());
+}
+
+TEST(GeneratedAssets, LoadingSheetCarriesItsFrameTable) {
+  json t = readJson(kGenerated / "assets/loading_anim.json");
+  ASSERT_FALSE(t.is_discarded());
+  EXPECT_EQ(t["sheet"]["sheetContentWidth"], 456);
+  EXPECT_EQ(t["sheet"]["sheetContentHeight"], 456);
+  const int places[8][2] = {{1, 1}, {1, 153}, {1, 305}, {153, 1}, {305, 1}, {153, 153}, {153, 305}, {305, 153}};
+  ASSERT_EQ(t["sheet"]["frames"].size(), 8u);
+  for (int i = 0; i < 8; ++i) {
+    const json& f = t["sheet"]["frames"][i];
+    EXPECT_EQ(f, (json{{"x", places[i][0]}, {"y", places[i][1]}, {"width", 150}, {"height", 150}})) << i;
+    EXPECT_EQ(t["frameIndex"]["loading_" + std::to_string(i + 1)], i + 1);
+  }
+}
+
+TEST(GeneratedAssets, EveryManifestPictureDrawsWithoutAMissingReport) {
+  Engine e(headless());
+  testsupport::NoMissingAssets guard;
+  for (const auto& entry : manifestEntries()) {
+    std::string path = entry.value("path", "");
+    if (!isPicture(path)) continue;
+    auto img = make<Image>(&e.stage(), path, entry["size"][0].get<float>(), entry["size"][1].get<float>());
+    img->setPosition(300, 300);
+  }
+  e.render();
+}
+
+TEST(FontTable, AppFontsResolveToInstalledFontsAndAPackFontWins) {
+  json table = readJson(kSource / "fonts/fonttable.json");
+  ASSERT_TRUE(table.contains("fonts"));
+  {
+    Engine e(headless());
+    for (const auto& [name, candidates] : table["fonts"].items()) {
+      std::string file = Fonts::instance().resolve(name);
+      EXPECT_EQ(file, candidates[0].get<std::string>()) << name;
+      EXPECT_NE(Fonts::instance().get(name, 20), nullptr) << name;
+    }
+    EXPECT_NE(Fonts::instance().resolve("fonts/Chewy.ttf").find("Andika"), std::string::npos);
+  }
+  // A real font of the same name in a resource folder given first takes precedence.
+  testsupport::TempDir pack;
+  fs::create_directories(pack / "fonts");
+  fs::copy_file(table["fonts"]["Courier"][0].get<std::string>(), pack / "fonts/Chewy.ttf");
+  {
+    Engine e(headless({pack.path(), kGenerated, kSource}));
+    EXPECT_EQ(fs::path(Fonts::instance().resolve("fonts/Chewy.ttf")), pack / "fonts/Chewy.ttf");
+    EXPECT_NE(Fonts::instance().resolve("fonts/KnicknackRegular.otf").find("Quicksand"), std::string::npos);
+  }
+  // Resource folders without a table leave only the engine's own defaults.
+  {
+    Engine e(headless({pack.path()}));
+    EXPECT_EQ(Fonts::instance().mapping("fonts/KnicknackRegular.otf"), std::nullopt);
+    EXPECT_NE(Fonts::instance().resolve(Fonts::kSystemFont).find("DejaVuSans"), std::string::npos);
+  }
+}
+
+TEST(AssetGenerator, RebuildsOnlyWhatChangedAndDropsWhatLeft) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "manifest");
+  auto write = [&](const json& assets) {
+    std::ofstream(dir / "manifest/test.json") << json{{"assets", assets}}.dump();
+  };
+  json assets = json::array({
+      {{"path", "a/star.png"}, {"size", {40, 38}}, {"recipe", "shape"}, {"shape", "star"}, {"fill", "#ffcc00"}},
+      {{"path", "a/apple.png"}, {"size", {50, 50}}, {"recipe", "emoji"}, {"emoji", "\xF0\x9F\x8D\x8E"}},
+      {{"path", "s/pop.mp3"}, {"recipe", "synth"}, {"sox", {"synth", "0.05", "sine", "800"}}},
+  });
+  write(assets);
+  std::string args = "--manifest \"" + (dir / "manifest").string() + "\" --out \"" + (dir / "out").string() + "\"";
+  std::string out;
+  ASSERT_EQ(runGenerator(args, out), 0) << out;
+  EXPECT_NE(out.find("3 made, 0 up to date"), std::string::npos) << out;
+  for (const char* f : {"a/star.png", "a/star@2x.png", "a/apple.png", "a/apple@2x.png", "s/pop.mp3"})
+    EXPECT_TRUE(fs::is_regular_file(dir / "out" / f)) << f;
+
+  ASSERT_EQ(runGenerator(args, out), 0) << out;
+  EXPECT_NE(out.find("0 made, 3 up to date"), std::string::npos) << out;
+
+  // One entry changes and another's file is deleted: just those two are made again.
+  assets[0]["fill"] = "#ff0000";
+  write(assets);
+  fs::remove(dir / "out/a/apple@2x.png");
+  ASSERT_EQ(runGenerator(args, out), 0) << out;
+  EXPECT_NE(out.find("2 made, 1 up to date"), std::string::npos) << out;
+
+  // An entry that leaves the manifest takes its files with it; a bad entry fails the run with its
+  // reason while the others are still made.
+  assets.erase(1);
+  assets.push_back({{"path", "../outside.png"}, {"size", {10, 10}}, {"recipe", "shape"}});
+  write(assets);
+  EXPECT_NE(runGenerator(args, out), 0);
+  EXPECT_NE(out.find("../outside.png"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(dir / "out/a/apple.png"));
+  EXPECT_FALSE(fs::exists(dir / "out/a/apple@2x.png"));
+  EXPECT_FALSE(fs::exists(dir / "outside.png"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "out/a/star.png"));
+}
