@@ -1,13 +1,17 @@
-// Pimbolo's entry point: reads the command line, makes the engine, and runs either the window's
-// loop or a headless script.
+// Pimbolo's entry point: reads the command line, makes the engine (display) and the platform
+// (services) side by side, starts the app on them, and runs either the window's loop or a
+// headless script.
 
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
 
+#include "app/App.hpp"
 #include "engine/Engine.hpp"
+#include "engine/files/Json.hpp"
 #include "engine/headless/Driver.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace {
 
@@ -17,13 +21,17 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 void usage() {
   std::fprintf(stderr,
-               "usage: pimbolo [--headless] [--size WxH] [--script FILE] [--resources DIR]\n");
+               "usage: pimbolo [--headless] [--size WxH] [--script FILE] [--resources DIR]\n"
+               "               [--documents DIR] [--settings FILE] [--profile NAME]\n"
+               "               [--open-url URL] [--push JSON]\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   engine::EngineOptions opts;
+  engine::PlatformOptions platformOpts;
+  engine::LaunchArgs launch;
   std::string script;
   std::vector<std::filesystem::path> pack;
   for (int i = 1; i < argc; ++i) {
@@ -46,6 +54,25 @@ int main(int argc, char** argv) {
       script = value();
     } else if (a == "--resources") {
       pack.push_back(value());
+    } else if (a == "--documents") {
+      platformOpts.documentsDir = value();
+    } else if (a == "--settings") {
+      platformOpts.settingsFile = value();
+    } else if (a == "--profile") {
+      platformOpts.profile = value();
+    } else if (a == "--open-url") {
+      launch.url = value();
+    } else if (a == "--push") {
+      auto data = engine::parseJson(value());
+      if (!data || !data->is_object()) {
+        std::fprintf(stderr, "--push takes the push notification's data as a JSON object\n");
+        return 2;
+      }
+      engine::NotificationEvent push;
+      push.kind = engine::NotificationEvent::Kind::Push;
+      push.applicationState = "inactive";
+      push.custom = *data;
+      launch.notification = push;
     } else if (a == "--help" || a == "-h") {
       usage();
       return 0;
@@ -59,15 +86,32 @@ int main(int argc, char** argv) {
     pack.push_back(PIMBOLO_GENERATED_RESOURCES);
     pack.push_back(PIMBOLO_SOURCE_RESOURCES);
     opts.resourceDirs = pack;
+    platformOpts.resourceDirs = pack;
   }
+  if (opts.headless && script.empty()) {
+    std::fprintf(stderr, "headless without a script: nothing to do\n");
+    return 0;
+  }
+  platformOpts.headless = opts.headless;
+
+  // Declared in this order so that the app goes first and the platform before the engine's loop.
   engine::Engine e(opts);
+  engine::Platform platform(e.runtime(), platformOpts);
+  engine::SystemEvents& events = platform.systemEvents();
+  e.systemEventHandler = [&events](const std::string& name) { events.emit(name); };
+  e.sdlEventHooks.push_back([&events](const SDL_Event& ev) { events.handleSdlEvent(ev); });
+  if (auto* native = dynamic_cast<engine::RecordingNativeServices*>(&platform.native())) {
+    native->setLaunchArgs(launch);
+    native->onExit = [&e] { e.requestQuit(); };
+  }
+
+  app::App pimbolo(e, platform);
+  // The platform's start event comes once the start-up sequence has run.
+  events.emit(engine::SystemEventType::Start);
+
   if (!script.empty()) {
     engine::HeadlessDriver driver(e, std::cout);
     return driver.runFile(script);
-  }
-  if (e.headless()) {
-    std::fprintf(stderr, "headless without a script: nothing to do\n");
-    return 0;
   }
   return e.run();
 }

@@ -1,5 +1,6 @@
 #include "app/game/GameController.hpp"
 
+#include "app/Services.hpp"
 #include "app/game/NavigationParameters.hpp"
 #include "app/utilities/SoundController.hpp"
 #include "engine/platform/Console.hpp"
@@ -8,6 +9,10 @@
 namespace app {
 
 namespace nav = NavigationParameters;
+
+GamesList& GameController::games() const { return *s_.GAMESLIST; }
+engine::SceneManager& GameController::scenes() const { return s_.engine.scenes(); }
+GamePtr GameController::getCurrentGame() const { return games().getGame(); }
 
 int GameController::getCurrentLevel() const {
   auto g = getCurrentGame();
@@ -19,19 +24,19 @@ bool GameController::go(const std::string& target, int fadeMs, nlohmann::json pa
   o.effect = "fade";
   o.time = fadeMs;
   o.params = std::move(params);
-  return scenes_.gotoScene(target, std::move(o));
+  return scenes().gotoScene(target, std::move(o));
 }
 
 GameController::Opened GameController::gotoGame(std::optional<int> sort) {
-  GamePtr g = games_.setGame(sort);
+  GamePtr g = games().setGame(sort);
   if (!g) return Opened::Nothing;
   if (g->isComingSoon()) {
-    if (showComingSoon_) showComingSoon_();
-    games_.preLevel();
+    s_.platform.native().showAlert({kComingSoonTitle, kComingSoonMessage, {"OK"}}, {});
+    games().preLevel();
     return Opened::ComingSoon;
   }
   std::string target = nav::gamePlayBackAndSelectionScene(g->getId());
-  if (target.empty() || target == scenes_.currentSceneName()) return Opened::Nothing;
+  if (target.empty() || target == scenes().currentSceneName()) return Opened::Nothing;
   nlohmann::json params = nlohmann::json::object();
   if (target == "scene.PlayingLevelSelection") params["showNextContentAnimation"] = true;
   return go(target, kFadeMs, params) ? Opened::Scene : Opened::Nothing;
@@ -40,7 +45,7 @@ GameController::Opened GameController::gotoGame(std::optional<int> sort) {
 bool GameController::gotoLevel() {
   GamePtr g = getCurrentGame();
   std::string target = g ? nav::levelScene(g->getId()) : "";
-  if (target.empty() || target == scenes_.currentSceneName()) return false;
+  if (target.empty() || target == scenes().currentSceneName()) return false;
   return go(target, kFadeMs);
 }
 
@@ -49,7 +54,7 @@ void GameController::gotoNext(const std::function<void(bool)>& next) {
   if (!g) return;
   if (g->canMoveNextLevel()) {
     g->setCurrentLevel(g->getCurrentLevel() + 1);
-    games_.save();
+    games().save();
     if (next) next(true);
     return;
   }
@@ -68,21 +73,21 @@ void GameController::gotoGameplayBackScene() {
     return;
   }
   std::string target = getGameplayBackScene();
-  if (target.empty() || target == scenes_.currentSceneName()) return;
+  if (target.empty() || target == scenes().currentSceneName()) return;
   go(target, kFadeMs);
 }
 
 void GameController::gotoGameCategoryScene() { go(kMainMenu, kFadeMs); }
 
 void GameController::goBackToFirstParentGame() {
-  games_.preLevel();
+  games().preLevel();
   gotoGameCategoryScene();
 }
 
 void GameController::selectActivity(int sort, int position) {
-  games_.setGame(sort);
-  if (GamePtr category = games_.current()) category->setCurrentLevel(position);
-  games_.nextLevel();
+  games().setGame(sort);
+  if (GamePtr category = games().current()) category->setCurrentLevel(position);
+  games().nextLevel();
 }
 
 void GameController::openFromMenu(int sort, int position) {
@@ -90,7 +95,7 @@ void GameController::openFromMenu(int sort, int position) {
   GamePtr g = getCurrentGame();
   if (!g) return;
   if (nav::isSetNextOrPreviousGame(g->getId())) {
-    sound_.set_Bg_Volume(0.1f);
+    s_.soundController->set_Bg_Volume(0.1f);
     g->setCurrentLevel(1);
     gotoLevel();
     return;
@@ -116,8 +121,8 @@ void GameController::goDirectToSpecificGame(const std::string& categoryId, const
   selectActivity(sort, position);
   GamePtr g = getCurrentGame();
   if (g && nav::isSetNextOrPreviousGame(g->getId())) {
-    sound_.playBgMusic();
-    sound_.set_Bg_Volume(0.1f);
+    s_.soundController->playBgMusic();
+    s_.soundController->set_Bg_Volume(0.1f);
     g->setCurrentLevel(1);
     gotoLevel();
     return;
@@ -130,7 +135,7 @@ std::pair<int, int> GameController::getParentAndSubGameIndex(const std::string& 
                                                              const std::string& activityId) const {
   if (categoryId.empty() || activityId.empty()) return {0, 0};
   int sort = 0, position = 0;
-  for (const auto& c : games_.getGames()) {
+  for (const auto& c : games().getGames()) {
     if (c->getId() != categoryId) continue;
     sort = *c->sort;
     const auto& levels = c->getLevels();
@@ -144,7 +149,7 @@ std::pair<int, int> GameController::getParentAndSubGameIndex(const std::string& 
 std::optional<std::string> GameController::getParentGameName(const std::string& activityId) const {
   if (activityId.empty()) return std::nullopt;
   std::optional<std::string> found;
-  for (const auto& c : games_.getGames())
+  for (const auto& c : games().getGames())
     for (const auto& l : c->getLevels())
       if (l.name == activityId) found = c->getId();
   return found;

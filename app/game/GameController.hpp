@@ -16,7 +16,7 @@ class SceneManager;
 
 namespace app {
 
-class SoundController;
+struct Services;
 
 class GameController {
  public:
@@ -24,12 +24,13 @@ class GameController {
   static constexpr int kFadeMs = 400;
   static constexpr int kFallbackFadeMs = 300;
 
-  // showComingSoon raises the "Coming Soon!" alert.
-  GameController(GamesList& games, engine::SceneManager& scenes, SoundController& sound,
-                 std::function<void()> showComingSoon)
-      : games_(games), scenes_(scenes), sound_(sound), showComingSoon_(std::move(showComingSoon)) {}
+  static constexpr const char* kComingSoonTitle = "Coming Soon!";
+  static constexpr const char* kComingSoonMessage = "This activity is coming soon. Please check back later!";
 
-  GamePtr getCurrentGame() const { return games_.getGame(); }
+  // Works on the catalogue, the scene manager, the sounds and the native alert of `services`.
+  explicit GameController(Services& services) : s_(services) {}
+
+  GamePtr getCurrentGame() const;
   int getCurrentLevel() const;
 
   enum class Opened { Nothing, ComingSoon, Scene };
@@ -62,10 +63,9 @@ class GameController {
   bool go(const std::string& target, int fadeMs, nlohmann::json params = nlohmann::json::object());
   void selectActivity(int sort, int position);
 
-  GamesList& games_;
-  engine::SceneManager& scenes_;
-  SoundController& sound_;
-  std::function<void()> showComingSoon_;
+  GamesList& games() const;
+  engine::SceneManager& scenes() const;
+  Services& s_;
 };
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #include "app/utilities/SoundController.hpp"
 
-#include "app/game/AppData.hpp"
+#include "app/Services.hpp"
 
 namespace app {
+
+bool SoundController::switchedOff(const char* key) const { return s_.appData && s_.appData->flag(key); }
 
 void SoundController::playBgMusic() {
   if (audio_.isPlaying(kBackground)) return;
@@ -16,14 +18,14 @@ void SoundController::set_Sfx_Volume(float v) {
 
 void SoundController::set_Bg_Volume(float v) {
   bgVolumeValue_ = v;
-  if (!appData_.flag("bg_sound_off")) audio_.setVolume(kBackground, v);
+  if (!switchedOff("bg_sound_off")) audio_.setVolume(kBackground, v);
 }
 
 void SoundController::reset_Bg_Volume() {
-  audio_.setVolume(kBackground, appData_.flag("bg_sound_off") ? 0.0f : bgVolumeValue_);
+  audio_.setVolume(kBackground, switchedOff("bg_sound_off") ? 0.0f : bgVolumeValue_);
 }
 
-void SoundController::reset_Sfx_Volume() { set_Sfx_Volume(appData_.flag("sfx_sound_off") ? 0.0f : 1.0f); }
+void SoundController::reset_Sfx_Volume() { set_Sfx_Volume(switchedOff("sfx_sound_off") ? 0.0f : 1.0f); }
 
 void SoundController::setVolumeAsUserPreference() {
   reset_Bg_Volume();

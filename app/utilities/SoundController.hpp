@@ -6,14 +6,15 @@
 
 namespace app {
 
-class AppData;
+struct Services;
 
 class SoundController {
  public:
   enum Channel { kBackground = 1, kNormal = 2, kWord = 3, kSfx = 4, kYay = 5, kStory = 6, kLooped = 7 };
   static constexpr const char* kBackgroundMusic = "assets/sounds/background.mp3";
 
-  SoundController(engine::Audio& audio, const AppData& appData) : audio_(audio), appData_(appData) {}
+  // Reads the user's switches from the services' key-value store (switches off until it exists).
+  SoundController(engine::Audio& audio, const Services& services) : audio_(audio), s_(services) {}
 
   // Plays the music looping for ever; a play while it already runs leaves it running.
   void playBgMusic();
@@ -32,7 +33,8 @@ class SoundController {
 
  private:
   engine::Audio& audio_;
-  const AppData& appData_;
+  bool switchedOff(const char* key) const;
+  const Services& s_;
   float bgVolumeValue_ = 0.5f;
 };
 

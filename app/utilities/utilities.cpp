@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/Services.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "engine/platform/Console.hpp"
 
@@ -64,6 +65,17 @@ std::vector<int> Utility::getRandomArray(int count, int max, std::optional<int> 
     if (std::find(out.begin(), out.end(), *v) == out.end()) out.push_back(*v);
   }
   return out;
+}
+
+uint64_t Utility::initAndroidBackButton(Services& s) {
+  return s.engine.addKeyListener([&s](const engine::KeyEvent& k) {
+    if (k.name != "back" || !k.down || !s.device || !s.device->isAndroid) return false;
+    engine::NativeServices& native = s.platform.native();
+    native.showAlert({"Alert", "Are you sure you want to exit?", {"Cancel", "Yes"}}, [&native](int button) {
+      if (button == 1) native.requestExit();
+    });
+    return true;
+  });
 }
 
 bool Utility::doesObjectsOnSamePosition(const engine::DisplayObject* a, const engine::DisplayObject* b,

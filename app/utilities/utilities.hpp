@@ -18,6 +18,8 @@ class DisplayObject;
 
 namespace app {
 
+struct Services;
+
 class Utility {
  public:
   // The platform timer: whole milliseconds since the app started (the virtual clock).
@@ -67,6 +69,10 @@ class Utility {
     wifi_ = wifi;
     cellular_ = cellular;
   }
+
+  // Installs the back-key handler: on an Android device the back key's press asks whether to
+  // exit. Returns the listener's id, which the caller removes when it is torn down.
+  uint64_t initAndroidBackButton(Services& services);
 
   // True when both objects' origins, in content space, differ by less than dx in x and less
   // than dy in y; false when either is missing.

@@ -1,0 +1,104 @@
+#include "app/App.hpp"
+
+#include <cstdlib>
+
+#include "app/config.hpp"
+#include "app/plugin/Veltrand.hpp"
+#include "app/scene/MainScrollMenu.hpp"
+#include "app/scene/PlaceholderScene.hpp"
+#include "app/scene/Splash.hpp"
+#include "app/utilities/UniversalLinks.hpp"
+#include "engine/scene/SceneManager.hpp"
+
+namespace app {
+
+App::App(engine::Engine& engine, engine::Platform& platform)
+    : s_(std::make_unique<Services>(engine, platform)) {
+  startUp();
+}
+
+App::~App() {
+  Services& s = *s_;
+  if (startResumeListener_) s.platform.systemEvents().removeListener(startResumeListener_);
+  if (backKeyListener_) s.engine.removeKeyListener(backKeyListener_);
+  // No screen may outlive the services it was built on.
+  for (const auto& name : sceneNames_) s.engine.scenes().removeScene(name);
+}
+
+namespace {
+// "4.4.2" reads as 4.4, "13" as 13; anything else as below 4.4.
+double leadingVersion(const std::string& version) {
+  std::string head = version.substr(0, 3);
+  char* end = nullptr;
+  double v = std::strtod(head.c_str(), &end);
+  return end == head.c_str() ? 0 : v;
+}
+}  // namespace
+
+void App::startUp() {
+  Services& s = *s_;
+  engine::NativeServices& native = s.platform.native();
+  const engine::DeviceInfo& info = s.platform.device();
+
+  // Display and audio settings.
+  native.setStatusBarHidden(true);
+  s.engine.background = {1, 1, 1, 1};
+  native.setKeepScreenAwake(true);
+  if (info.platformName == "android") native.setImmersiveMode(leadingVersion(info.platformVersion) >= 4.4);
+  s.platform.audio().setMixWithOthers(true);
+  s.iosVersionString = config::kAppVersion;
+  s.androidVersionString = config::kAppVersion;
+  registerScenes();
+
+  // The app-wide names, in the order later ones rely on.
+  s.device = std::make_unique<Device>(Device::from(info));
+  engine::Runtime& rt = s.engine.runtime();
+  s.utility = std::make_unique<Utility>([&rt] { return rt.now(); });
+  s.fileUtility = std::make_unique<FileUtility>(s.platform.files(), s.platform.zip());
+  s.GAMESLIST = std::make_unique<GamesList>(*s.fileUtility);
+  s.GAMESLIST->start();
+  s.GameController = std::make_unique<app::GameController>(s);
+  s.soundController = std::make_unique<SoundController>(s.platform.audio(), s);
+  if (!s.device->isAndroid) UniversalLinks::init();
+  s.globals.init();
+  s.appData = std::make_unique<AppData>(*s.fileUtility);
+  s.appData->start();
+  s.appData->appInstallationAndUpdationDate();
+
+  s.geometry = Geometry::fromContent(s.engine.contentWidth(), s.engine.contentHeight());
+  s.urlActivityName = "";
+
+  if (s.device->isAndroid && !s.device->isSimulator) {
+    s.geometry.androidExtraSidesWidth = androidExtraSidesWidth(
+        Veltrand::getPixelWidth(info), Veltrand::getPixelHeight(info), s.geometry._W, s.geometry._H);
+  }
+  s.DEBUG = true;
+  s.soundController->setVolumeAsUserPreference();
+  backKeyListener_ = s.utility->initAndroidBackButton(s);
+  if (s.device->isSimulator) s.soundController->set_Master_Volume(0);
+  startResumeListener_ = s.platform.systemEvents().addListener([this](const engine::SystemEvent& e) {
+    if (e.type == engine::SystemEventType::Start || e.type == engine::SystemEventType::Resume) onStartOrResume();
+  });
+
+  s.engine.scenes().gotoScene(Splash::kName);
+}
+
+void App::onStartOrResume() {
+  AppData& store = *s_->appData;
+  store.putAndSaveAttribute("number_of_app_launches", store.number("number_of_app_launches") + 1);
+}
+
+void App::registerScenes() {
+  Services& s = *s_;
+  engine::SceneManager& scenes = s.engine.scenes();
+  auto add = [&](const std::string& name, engine::SceneFactory f) {
+    scenes.registerScene(name, std::move(f));
+    sceneNames_.push_back(name);
+  };
+  add(Splash::kName, [&s] { return std::make_unique<Splash>(s); });
+  add(MainScrollMenu::kName, [&s] { return std::make_unique<MainScrollMenu>(s); });
+  for (const PlaceholderSpec& spec : placeholderScenes())
+    add(spec.name, [&s, spec] { return std::make_unique<PlaceholderScene>(s, spec); });
+}
+
+}  // namespace app

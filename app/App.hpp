@@ -1,0 +1,35 @@
+#pragma once
+// The restartable part of the app: builds the services object in the order of the start-up
+// sequence, registers the screens and the listeners, and opens the splash. Destroying it removes
+// what it installed, so a soft restart that builds a new App never doubles a listener.
+
+#include <memory>
+#include <vector>
+
+#include "app/Services.hpp"
+#include "engine/native/SystemEvents.hpp"
+
+namespace app {
+
+class App {
+ public:
+  App(engine::Engine& engine, engine::Platform& platform);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Services& services() { return *s_; }
+
+  // The start/resume listener's work: the launch counter (starts and resumes together).
+  void onStartOrResume();
+
+ private:
+  void startUp();
+  void registerScenes();
+  std::unique_ptr<Services> s_;
+  std::vector<std::string> sceneNames_;
+  engine::SystemEvents::ListenerId startResumeListener_ = 0;
+  engine::Engine::KeyListenerId backKeyListener_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,161 @@
+#include "app/scene/PlaceholderScene.hpp"
+
+#include "app/Services.hpp"
+#include "app/utilities/ButtonUtility.hpp"
+#include "engine/display/Shapes.hpp"
+#include "engine/display/Text.hpp"
+#include "engine/scene/SceneManager.hpp"
+
+namespace app {
+
+using Kind = PlaceholderSpec::Kind;
+using Home = PlaceholderSpec::Home;
+
+const std::vector<PlaceholderSpec>& placeholderScenes() {
+  static const std::vector<PlaceholderSpec> specs = {
+      // AI creativity
+      {"scene.Stories.AIDoodle", Kind::NoRounds, Home::FirstParent},
+      {"scene.Stories.StoryBotSelection", Kind::NoRounds, Home::FirstParent},
+      {"scene.Stories.Story", Kind::NoRounds, Home::StoryList},
+      // Colour, shape and number adventures
+      {"scene.Colors.ColorDrawingLevelSelection", Kind::LevelMap, Home::FirstParent},
+      {"scene.Colors.ColorDrawingActivity", Kind::NoRounds, Home::BackScene},
+      {"scene.Colors.MatchingObjectActivity", Kind::Rounds, Home::FirstParent},
+      {"scene.Colors.ColoredTrainActivity", Kind::Rounds, Home::FirstParent},
+      {"scene.Colors.ColorRoadTripActivity", Kind::Rounds, Home::FirstParent},
+      {"scene.Colors.FishAdventureActivity", Kind::Rounds, Home::FirstParent},
+      {"scene.Shapes.ShapeSwapActivity", Kind::Rounds, Home::FirstParent},
+      {"scene.Numbers.CarWashAdventure", Kind::NoRounds, Home::FirstParent},
+      // Fun adventures
+      {"scene.Fun.FunPuzzleLevelSelection", Kind::LevelMap, Home::FirstParent},
+      {"scene.Fun.FunPuzzleActivity", Kind::Rounds, Home::BackScene},
+      {"scene.Fun.AquaBoatAdventureActivity", Kind::Rounds, Home::FirstParent},
+      {"scene.Fun.GreenGuardiansActivity", Kind::Rounds, Home::FirstParent},
+      {"scene.Fun.PairPuzzleActivity", Kind::Rounds, Home::FirstParent},
+      {"scene.Fun.SizeMatching", Kind::Rounds, Home::FirstParent},
+      {"scene.Fun.SmartQuestActivity", Kind::Rounds, Home::FirstParent},
+      {"scene.Fun.ToysPlayRoomActivity", Kind::Rounds, Home::FirstParent},
+      // Kitchen
+      {"scene.Fun.KitchenScene", Kind::NoRounds, Home::FirstParent},
+      // Learning activities and their level map
+      {"scene.PlayingLevelSelection", Kind::LevelMap, Home::FirstParent},
+      {"scene.LearningActivity", Kind::Rounds, Home::BackScene},
+      {"scene.TracingActivity", Kind::Rounds, Home::BackScene},
+      {"scene.SpellingPlayActivity", Kind::Rounds, Home::FirstParent},
+      {"scene.JigsawPuzzleActivity", Kind::Rounds, Home::FirstParent},
+      {"scene.MatchingPairPlayActivity", Kind::Rounds, Home::FirstParent},
+  };
+  return specs;
+}
+
+namespace {
+std::shared_ptr<engine::Group> textButton(engine::Group* parent, const std::string& id, const std::string& label,
+                                          float w, float h, float size) {
+  auto g = engine::make<engine::Group>(parent);
+  g->id = id;
+  auto back = engine::make<engine::Rect>(g.get(), w, h, 8);
+  back->setFillColor({0.85f, 0.92f, 1.0f, 1});
+  auto t = engine::make<engine::Text>(g.get(), label, "", size);
+  t->color = {0.1f, 0.2f, 0.4f, 1};
+  return g;
+}
+}  // namespace
+
+void PlaceholderScene::create(const engine::SceneOptions&) {
+  const Geometry& geo = s_.geometry;
+  auto bg = engine::make<engine::Rect>(view.get(), geo._WC, geo._HC);
+  bg->id = "background";
+  bg->setFillColor({0.97f, 0.96f, 0.9f, 1});
+  bg->setPosition(geo._w, geo._h);
+  auto title = engine::make<engine::Text>(view.get(), name(), "", 30);
+  title->id = "scene_title";
+  title->setPosition(geo._w, 60);
+  content_ = engine::make<engine::Group>(view.get());
+  if (spec_.kind == Kind::LevelMap)
+    buildLevelItems();
+  else
+    buildRound();
+
+  ButtonUtility::ButtonOptions home;
+  home.id = "home";
+  home.width = home.height = 102;
+  home.defaultFile = "assets/home_back_botton.png";
+  home.overFile = "assets/home_back_botton_over.png";
+  home.noOverState = true;
+  home.onRelease = [this](const engine::ButtonEvent&) {
+    goHome();
+    return true;
+  };
+  auto button = ButtonUtility::newButton(s_.engine.touch(), home);
+  button->setPosition(54, 54);
+  view->insert(button);
+}
+
+void PlaceholderScene::buildRound() {
+  ++rounds_;
+  content_->removeAllChildren();
+  const Geometry& geo = s_.geometry;
+  GamePtr g = s_.GameController->getCurrentGame();
+  std::string what = g ? g->getId() + " level " + std::to_string(g->getCurrentLevel()) : "no activity";
+  auto label = engine::make<engine::Text>(content_.get(), what, "", 26);
+  label->id = "activity_label";
+  label->setPosition(geo._w, geo._h - 40);
+  if (spec_.kind != Kind::Rounds) return;
+  auto win = textButton(content_.get(), "win_round", "win round", 240, 80, 28);
+  win->setPosition(geo._w, geo._h + 80);
+  win->addTapListener([this](const engine::TapEvent&) {
+    // The continuation builds the next round in place, as a won round of an activity does.
+    s_.GameController->gotoNext([this](bool) { buildRound(); });
+    return true;
+  });
+}
+
+void PlaceholderScene::buildLevelItems() {
+  const Geometry& geo = s_.geometry;
+  GamePtr g = s_.GameController->getCurrentGame();
+  if (!g) return;
+  const auto& levels = g->getLevels();
+  const int perRow = 9;
+  const float w = 104, h = 56, gap = 12;
+  float left = geo._w - (perRow * (w + gap) - gap) * 0.5f + w * 0.5f;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    int n = static_cast<int>(i) + 1;
+    auto item = textButton(content_.get(), levels[i].name, std::to_string(n), w, h, 24);
+    item->setPosition(left + static_cast<float>(i % perRow) * (w + gap),
+                      150 + static_cast<float>(i / perRow) * (h + gap));
+    item->addTapListener([this, n](const engine::TapEvent&) {
+      if (GamePtr cur = s_.GameController->getCurrentGame()) cur->setCurrentLevel(n);
+      s_.GameController->gotoLevel();
+      s_.soundController->set_Bg_Volume(0.1f);
+      return true;
+    });
+  }
+}
+
+void PlaceholderScene::goHome() {
+  switch (spec_.home) {
+    case Home::FirstParent:
+      s_.GameController->goBackToFirstParentGame();
+      break;
+    case Home::BackScene:
+      s_.GameController->gotoGameplayBackScene();
+      break;
+    case Home::StoryList: {
+      engine::SceneOptions o;
+      o.effect = "fade";
+      o.time = GameController::kFadeMs;
+      o.params = {{"scrollY", 0}};
+      manager().gotoScene("scene.Stories.StoryBotSelection", o);
+      break;
+    }
+  }
+}
+
+void PlaceholderScene::show(engine::ScenePhase, const engine::SceneOptions&) {}
+
+void PlaceholderScene::hide(engine::ScenePhase phase) {
+  // Built anew on the next visit.
+  if (phase == engine::ScenePhase::Did) manager().removeScene(name());
+}
+
+}  // namespace app

@@ -1,0 +1,15 @@
+#pragma once
+// Universal links on Apple devices: their events are only written to the console.
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace app::UniversalLinks {
+
+// The desktop platform delivers no universal-link events, so there is nothing to listen to yet;
+// listener() is what an event would be handed to.
+void init();
+void listener(const nlohmann::json& event);
+
+}  // namespace app::UniversalLinks
