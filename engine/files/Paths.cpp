@@ -37,13 +37,14 @@ static std::string envOr(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
+fs::path documentsDirFor(const std::string& xdgDataHome, const std::string& home) {
+  fs::path data = xdgDataHome;
+  if (data.empty() || !data.is_absolute()) data = fs::path(home.empty() ? "." : home) / ".local" / "share";
+  return data / "pimbolo";
+}
+
 fs::path defaultDocumentsDir() {
-  std::string data = envOr("XDG_DATA_HOME");
-  if (data.empty() || !fs::path(data).is_absolute()) {
-    std::string home = envOr("HOME");
-    data = (fs::path(home.empty() ? "." : home) / ".local" / "share").string();
-  }
-  return fs::path(data) / "pimbolo";
+  return documentsDirFor(envOr("XDG_DATA_HOME"), envOr("HOME"));
 }
 
 std::vector<fs::path> defaultResourceDirs() {

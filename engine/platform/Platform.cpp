@@ -10,19 +10,13 @@ namespace engine {
 Platform::Platform(Runtime& rt, PlatformOptions options) : rt_(rt), options_(std::move(options)) {
   EnvLookup env = options_.environment ? mapEnvironment(*options_.environment) : processEnvironment();
   fs::path settingsFile = options_.settingsFile.empty() ? Settings::defaultFile(env) : options_.settingsFile;
-  if (!options_.settingsFile.empty() && !fs::exists(options_.settingsFile))
+  std::error_code ec;
+  if (!options_.settingsFile.empty() && !fs::exists(options_.settingsFile, ec))
     consoleLine("settings: " + options_.settingsFile.string() + " does not exist; using defaults");
   settings_ = Settings::load(settingsFile, env);
 
   fs::path docs = options_.documentsDir;
-  if (docs.empty()) {
-    auto data = env("XDG_DATA_HOME");
-    auto home = env("HOME");
-    if (data && !data->empty() && fs::path(*data).is_absolute())
-      docs = fs::path(*data) / "pimbolo";
-    else
-      docs = fs::path(home && !home->empty() ? *home : ".") / ".local" / "share" / "pimbolo";
-  }
+  if (docs.empty()) docs = documentsDirFor(env("XDG_DATA_HOME").value_or(""), env("HOME").value_or(""));
   auto resources = options_.resourceDirs.empty() ? defaultResourceDirs() : options_.resourceDirs;
   files_ = std::make_unique<Files>(resources, docs);
   zip_ = std::make_unique<ZipExtractor>(rt_);
