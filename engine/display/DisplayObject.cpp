@@ -126,14 +126,7 @@ bool DisplayObject::dispatchTap(const TapEvent& e) {
   return false;
 }
 
-void DisplayObject::setMask(std::shared_ptr<Mask> m) {
-  mask = std::move(m);
-  if (!mask) {
-    hitFilter = nullptr;
-    return;
-  }
-  hitFilter = [this](float gx, float gy) { return !mask || mask->hits(*this, gx, gy); };
-}
+void DisplayObject::setMask(std::shared_ptr<Mask> m) { mask = std::move(m); }
 
 void drawObject(Renderer& r, const DisplayObject& obj, const Affine& toContent, float alpha) {
   if (obj.mask && obj.mask->usable())
@@ -218,6 +211,9 @@ bool collect(const DisplayObject& o, const Affine& parentToContent, float cx, fl
   Affine m = parentToContent * o.localTransform();
   Point g = m.inverse().apply(cx, cy);
   if (o.hitFilter && !o.hitFilter(g.x, g.y)) return false;
+  // Checked beside hitFilter rather than through it, so that a mask survives removal and
+  // re-insertion (which clear hitFilter) and combines with a filter of the object's own.
+  if (o.mask && !o.mask->hits(o, g.x, g.y)) return false;
   if (auto* grp = dynamic_cast<const Group*>(&o)) {
     if (const Bounds* clip = grp->clipRect(); clip && !clip->contains(g.x, g.y)) return false;
     bool any = false;

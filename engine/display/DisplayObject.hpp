@@ -114,8 +114,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   virtual bool containsLocal(float gx, float gy) const { return localBounds().contains(gx, gy); }
   // Extra limit on touches (masks): a point in geometry coordinates.
   std::function<bool(float, float)> hitFilter;
-  // A greyscale bitmap mask (engine/display/Mask.hpp) that limits what is drawn and, through
-  // hitFilter, what is touched. setMask installs both; null removes them.
+  // A greyscale bitmap mask (engine/display/Mask.hpp) that limits what is drawn and what is
+  // touched (on top of hitFilter); null removes it.
   std::shared_ptr<Mask> mask;
   void setMask(std::shared_ptr<Mask> m);
 

@@ -13,6 +13,7 @@ namespace {
 // Versions are unique across layers, so a renderer's texture kept for a dead layer is never
 // taken for a new layer that happens to reuse its address.
 std::atomic<uint64_t> nextVersion{1};
+constexpr size_t kMaxPending = 4096;
 
 SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
   if (a.w <= 0 || a.h <= 0) return b;
@@ -68,6 +69,8 @@ void PaintLayer::paint(ObjectPtr obj) {
   if (r.w <= 0 || !obj->isVisible || obj->alpha <= 0) return;
   pendingRect_ = unite(pendingRect_, r);
   pending_.push_back(std::move(obj));
+  // A layer that is not drawn for a while (hidden, off the tree) must not hoard objects.
+  if (pending_.size() >= kMaxPending) flush();
 }
 
 void PaintLayer::clear() {

@@ -173,6 +173,14 @@ TEST_F(MaskFixture, MaskedImageTakesTouchesOnlyOnWhite) {
   EXPECT_EQ(hits, 2);
   engine->touch().tap(380, 200);  // black
   EXPECT_EQ(hits, 2);
+  // Taken out and put back (a layer that is redone), it keeps its mask for touches too.
+  img->removeSelf();
+  engine->stage().insert(img);
+  img->addTouchListener([&](const TouchEvent&) { return ++hits, true; });
+  engine->touch().tap(380, 200);
+  EXPECT_EQ(hits, 2);
+  engine->touch().tap(250, 200);
+  EXPECT_EQ(hits, 4);
 }
 
 TEST_F(MaskFixture, MissingMaskIsReportedAndLeavesTheObjectUnmasked) {

@@ -101,6 +101,15 @@ TEST_F(PaintFixture, PaintedObjectsAreDrawnOnceThenDropped) {
   EXPECT_TRUE(weak.expired());  // the layer keeps pixels, not the object
   EXPECT_EQ(screenPixel(300, 300).r, 0);
   EXPECT_EQ(screenPixel(320, 300).r, 255);  // the background beside the dab
+
+  // A layer that is never drawn still lets go of what is painted into it.
+  auto hidden = std::make_shared<PaintLayer>(200, 200);
+  ObjectPtr firstDab = dab(0, 0);
+  std::weak_ptr<DisplayObject> first = firstDab;
+  hidden->paint(std::move(firstDab));
+  for (int i = 0; i < 5000; ++i) hidden->paint(dab(float(i % 100), 0));
+  EXPECT_TRUE(first.expired());
+  EXPECT_FLOAT_EQ(hidden->pixelAt(0, 0).a, 1);
 }
 
 TEST_F(PaintFixture, ColoursCompositeLikePaint) {
