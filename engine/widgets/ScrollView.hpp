@@ -111,4 +111,12 @@ class ScrollView : public Group {
 
 using ScrollViewPtr = std::shared_ptr<ScrollView>;
 
+// make<T>(scrollView, ...) puts the new object into the scrolled content, like insert does.
+template <class T, class... Args>
+std::shared_ptr<T> make(ScrollView* parent, Args&&... args) {
+  auto o = std::make_shared<T>(std::forward<Args>(args)...);
+  if (parent) parent->insert(o);
+  return o;
+}
+
 }  // namespace engine

@@ -81,6 +81,7 @@ TEST_F(ScrollFixture, ADragMovesTheContentAlongUnlockedAxesAndStopsAtTheEdges) {
   auto sv = view(&stage, 100, 100, 400, 300);
   block(*sv, 0, 0, 1000, 800);
   sv->verticalScroll = false;
+  EXPECT_EQ(make<Rect>(sv.get(), 10, 10)->parent(), &sv->content());
   drag({{300, 200}, {250, 260}, {200, 250}});
   expectAt(*sv, -100, 0);  // the vertical part of the drag is ignored
   drag({{450, 200}, {-900, 200}});
