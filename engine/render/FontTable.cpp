@@ -1,10 +1,9 @@
 #include "engine/render/FontTable.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -38,7 +37,8 @@ bool loadFontTable(const fs::path& file) {
       if (!c.is_string()) continue;
       std::string file = c.get<std::string>();
       std::error_code ec;
-      bool exists = fs::path(file).is_absolute() ? fs::is_regular_file(file, ec) : Assets::instance().find(file).has_value();
+      bool exists = fs::path(file).is_absolute() ? fs::is_regular_file(file, ec)
+                                                 : Assets::instance().find(file).has_value();
       if (!exists) continue;
       if (!previous().count(name)) previous()[name] = fonts.mapping(name);
       fonts.map(name, file);
@@ -51,8 +51,10 @@ bool loadFontTable(const fs::path& file) {
 void loadFontTables() {
   Fonts& fonts = Fonts::instance();
   for (const auto& [name, old] : previous()) {
-    if (old) fonts.map(name, *old);
-    else fonts.unmap(name);
+    if (old)
+      fonts.map(name, *old);
+    else
+      fonts.unmap(name);
   }
   previous().clear();
   if (auto table = Assets::instance().find("fonts/fonttable.json")) loadFontTable(*table);

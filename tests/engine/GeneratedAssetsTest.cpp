@@ -9,11 +9,10 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/Engine.hpp"
 #include "engine/display/Image.hpp"
@@ -139,8 +138,10 @@ TEST(GeneratedAssets, EverySoundKeyHasAFile) {
       {"vegetables", "assets/sounds/vegetables.mp3"},
       {"follow_dotted_line_trace_letter", "assets/sounds/instructions/follow_dotted_line_trace_letter.mp3"},
       {"follow_dotted_line_trace_number", "assets/sounds/instructions/follow_dotted_line_trace_number.mp3"},
-      {"follow_the_dots_to_trace_the_letter", "assets/sounds/instructions/follow_the_dots_to_trace_the_letter.mp3"},
-      {"follow_the_dots_to_trace_the_number", "assets/sounds/instructions/follow_the_dots_to_trace_the_number.mp3"},
+      {"follow_the_dots_to_trace_the_letter",
+       "assets/sounds/instructions/follow_the_dots_to_trace_the_letter.mp3"},
+      {"follow_the_dots_to_trace_the_number",
+       "assets/sounds/instructions/follow_the_dots_to_trace_the_number.mp3"},
       {"spelling_instruction", "assets/sounds/instructions/spelling_instruction.mp3"},
       {"jigsaw_instruction", "assets/sounds/instructions/jigsaw_instruction.mp3"},
       {"match_pair_instruction_object", "assets/sounds/instructions/match_pair_instruction_object.mp3"},
@@ -148,9 +149,9 @@ TEST(GeneratedAssets, EverySoundKeyHasAFile) {
       {"match_pair_instruction_number", "assets/sounds/instructions/match_pair_instruction_number.mp3"},
   };
   for (const auto& [key, path] : given) EXPECT_EQ(table["sounds"].value(key, ""), path) << key;
-  for (const char* key : {"open_door", "close_door", "van_on_screen", "try_again", "well_done", "great_job", "nice",
-                          "blower_tool", "brush_tool", "shower_tool", "tap_on_the", "keep_going", "alphabet_a",
-                          "alphabet_z", "number_0", "number_10"})
+  for (const char* key : {"open_door", "close_door", "van_on_screen", "try_again", "well_done", "great_job",
+                          "nice", "blower_tool", "brush_tool", "shower_tool", "tap_on_the", "keep_going",
+                          "alphabet_a", "alphabet_z", "number_0", "number_10"})
     EXPECT_TRUE(table["sounds"].contains(key)) << key;
 
   Engine e(headless());
@@ -170,7 +171,8 @@ TEST(GeneratedAssets, LoadingSheetCarriesItsFrameTable) {
   ASSERT_FALSE(t.is_discarded());
   EXPECT_EQ(t["sheet"]["sheetContentWidth"], 456);
   EXPECT_EQ(t["sheet"]["sheetContentHeight"], 456);
-  const int places[8][2] = {{1, 1}, {1, 153}, {1, 305}, {153, 1}, {305, 1}, {153, 153}, {153, 305}, {305, 153}};
+  const int places[8][2] = {{1, 1},   {1, 153},   {1, 305},   {153, 1},
+                            {305, 1}, {153, 153}, {153, 305}, {305, 153}};
   ASSERT_EQ(t["sheet"]["frames"].size(), 8u);
   for (int i = 0; i < 8; ++i) {
     const json& f = t["sheet"]["frames"][i];
@@ -227,12 +229,17 @@ TEST(AssetGenerator, RebuildsOnlyWhatChangedAndDropsWhatLeft) {
     std::ofstream(dir / "manifest/test.json") << json{{"assets", assets}}.dump();
   };
   json assets = json::array({
-      {{"path", "a/star.png"}, {"size", {40, 38}}, {"recipe", "shape"}, {"shape", "star"}, {"fill", "#ffcc00"}},
+      {{"path", "a/star.png"},
+       {"size", {40, 38}},
+       {"recipe", "shape"},
+       {"shape", "star"},
+       {"fill", "#ffcc00"}},
       {{"path", "a/apple.png"}, {"size", {50, 50}}, {"recipe", "emoji"}, {"emoji", "\xF0\x9F\x8D\x8E"}},
       {{"path", "s/pop.mp3"}, {"recipe", "synth"}, {"sox", {"synth", "0.05", "sine", "800"}}},
   });
   write(assets);
-  std::string args = "--manifest \"" + (dir / "manifest").string() + "\" --out \"" + (dir / "out").string() + "\"";
+  std::string args =
+      "--manifest \"" + (dir / "manifest").string() + "\" --out \"" + (dir / "out").string() + "\"";
   std::string out;
   ASSERT_EQ(runGenerator(args, out), 0) << out;
   EXPECT_NE(out.find("3 made, 0 up to date"), std::string::npos) << out;

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 
 RGBA lerp(const RGBA& a, const RGBA& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
@@ -92,8 +94,10 @@ void Canvas::fillSdf(const std::function<float(float, float)>& sdf, float bx, fl
 }
 
 void Canvas::eraseSdf(const std::function<float(float, float)>& sdf, float bx, float by, float bw, float bh) {
-  int x0 = std::max(0, static_cast<int>(std::floor(bx - 2))), y0 = std::max(0, static_cast<int>(std::floor(by - 2)));
-  int x1 = std::min(w_, static_cast<int>(std::ceil(bx + bw + 2))), y1 = std::min(h_, static_cast<int>(std::ceil(by + bh + 2)));
+  int x0 = std::max(0, static_cast<int>(std::floor(bx - 2))),
+      y0 = std::max(0, static_cast<int>(std::floor(by - 2)));
+  int x1 = std::min(w_, static_cast<int>(std::ceil(bx + bw + 2))),
+      y1 = std::min(h_, static_cast<int>(std::ceil(by + bh + 2)));
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       float keep = 1 - clamp01(0.5f - sdf(x + 0.5f, y + 0.5f));
@@ -160,9 +164,10 @@ void Canvas::multiply(const RGBA& c) {
 void Canvas::hueRotate(float degrees) {
   // The standard luminance-preserving hue rotation matrix.
   float a = degrees * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
-  float m[9] = {0.213f + c * 0.787f - s * 0.213f, 0.715f - c * 0.715f - s * 0.715f, 0.072f - c * 0.072f + s * 0.928f,
-                0.213f - c * 0.213f + s * 0.143f, 0.715f + c * 0.285f + s * 0.140f, 0.072f - c * 0.072f - s * 0.283f,
-                0.213f - c * 0.213f - s * 0.787f, 0.715f - c * 0.715f + s * 0.715f, 0.072f + c * 0.928f + s * 0.072f};
+  float m[9] = {
+      0.213f + c * 0.787f - s * 0.213f, 0.715f - c * 0.715f - s * 0.715f, 0.072f - c * 0.072f + s * 0.928f,
+      0.213f - c * 0.213f + s * 0.143f, 0.715f + c * 0.285f + s * 0.140f, 0.072f - c * 0.072f - s * 0.283f,
+      0.213f - c * 0.213f - s * 0.787f, 0.715f - c * 0.715f + s * 0.715f, 0.072f + c * 0.928f + s * 0.072f};
   for (size_t i = 0; i < px_.size(); i += 4) {
     float r = px_[i], g = px_[i + 1], b = px_[i + 2], al = px_[i + 3];
     px_[i] = std::clamp(m[0] * r + m[1] * g + m[2] * b, 0.0f, al);

@@ -54,11 +54,11 @@ class Canvas {
   void draw(const Canvas& src, float bx, float by, float bw, float bh, float alpha = 1, float rotation = 0);
 
   // Filters.
-  void tint(const RGBA& c);          // every colour becomes c, keeping coverage (silhouettes)
-  void multiply(const RGBA& c);      // colour times c
-  void hueRotate(float degrees);     // turns the hue, keeping brightness roughly
-  void greyscale();                  // luminance, still with its alpha
-  void flattenMask();                // opaque greyscale: coverage times luminance on black
+  void tint(const RGBA& c);       // every colour becomes c, keeping coverage (silhouettes)
+  void multiply(const RGBA& c);   // colour times c
+  void hueRotate(float degrees);  // turns the hue, keeping brightness roughly
+  void greyscale();               // luminance, still with its alpha
+  void flattenMask();             // opaque greyscale: coverage times luminance on black
   Canvas outline(float radius, const RGBA& c) const;  // a band of radius pixels around the shape
   void fadeAlpha(float a);
 

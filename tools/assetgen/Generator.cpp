@@ -7,8 +7,9 @@
 namespace assetgen {
 namespace {
 
-const std::set<std::string> kPictureRecipes = {"emoji", "silhouette", "outline", "text",  "shape",   "scene",
-                                               "layers", "mask",      "sheet",   "spinner", "confetti"};
+const std::set<std::string> kPictureRecipes = {"emoji", "silhouette", "outline", "text",
+                                               "shape", "scene",      "layers",  "mask",
+                                               "sheet", "spinner",    "confetti"};
 const std::set<std::string> kSoundRecipes = {"voice", "synth", "tones"};
 
 bool isPicture(const std::string& path) {
@@ -45,8 +46,10 @@ std::string writeSheetTable(const Entry& e, const Settings& s) {
     ++n;
     if (f.contains("name")) index[f["name"].get<std::string>()] = n;
   }
-  json table{{"sheet", {{"frames", frames}, {"sheetContentWidth", spec["size"][0]}, {"sheetContentHeight", spec["size"][1]}}},
-             {"frameIndex", index}};
+  json table{
+      {"sheet",
+       {{"frames", frames}, {"sheetContentWidth", spec["size"][0]}, {"sheetContentHeight", spec["size"][1]}}},
+      {"frameIndex", index}};
   fs::path file = s.out / spec["table"].get<std::string>();
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);

@@ -1,10 +1,9 @@
 #pragma once
 // The asset generator: manifest entries in, pictures, sprite sheets and sounds out.
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,10 +15,10 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 struct Settings {
-  fs::path out;                       // the generated resource folder
-  fs::path tmp;                       // scratch folder for sound work
-  json fontTable;                     // font name -> list of candidate files
-  json voice = json::object();        // default voice settings for spoken entries
+  fs::path out;                 // the generated resource folder
+  fs::path tmp;                 // scratch folder for sound work
+  json fontTable;               // font name -> list of candidate files
+  json voice = json::object();  // default voice settings for spoken entries
   std::string emojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 };
 

@@ -71,8 +71,8 @@ Paint paintOf(const json& j, const RGBA& fallback) {
 Box boxOf(const json& layer, const Box& parent, float scale) {
   if (!layer.contains("box") || !layer["box"].is_array() || layer["box"].size() != 4) return parent;
   const json& b = layer["box"];
-  return {parent.x + b[0].get<float>() * scale, parent.y + b[1].get<float>() * scale, b[2].get<float>() * scale,
-          b[3].get<float>() * scale};
+  return {parent.x + b[0].get<float>() * scale, parent.y + b[1].get<float>() * scale,
+          b[2].get<float>() * scale, b[3].get<float>() * scale};
 }
 
 Canvas surfaceToCanvas(SDL_Surface* s) {
@@ -121,7 +121,8 @@ Canvas trim(const Canvas& c) {
 
 void drawLayer(Canvas& dst, const json& layer, const Box& box, float scale, const Settings& s, uint64_t seed);
 
-void drawEmoji(Canvas& dst, const json& L, const Box& b, float scale, const Settings& s, const std::string& style) {
+void drawEmoji(Canvas& dst, const json& L, const Box& b, float scale, const Settings& s,
+               const std::string& style) {
   Canvas g = trim(emojiGlyph(L.value("emoji", ""), s));
   if (g.empty()) return;
   // Work at the size the glyph will have, so that outlines keep their width in pixels.
@@ -137,7 +138,8 @@ void drawEmoji(Canvas& dst, const json& L, const Box& b, float scale, const Sett
   if (style == "grey") sized.greyscale();
   if (L.contains("tint")) sized.multiply(color(L["tint"], {1, 1, 1, 1}));
   if (style == "outline") {
-    Canvas ring = sized.outline(L.value("outlineWidth", 3.0f) * scale, color(L.value("color", json("#000000")), {0, 0, 0, 1}));
+    Canvas ring = sized.outline(L.value("outlineWidth", 3.0f) * scale,
+                                color(L.value("color", json("#000000")), {0, 0, 0, 1}));
     if (L.value("keepInside", false)) {
       sized.fadeAlpha(L.value("insideAlpha", 0.25f));
       ring.draw(sized, 0, 0, static_cast<float>(sized.width()), static_cast<float>(sized.height()));
@@ -184,13 +186,14 @@ void drawText(Canvas& dst, const json& L, const Box& b, float scale, const Setti
   if (!ring.empty()) {
     ring.tint(color(L.value("stroke", json("#ffffff")), {1, 1, 1, 1}));
     // The outlined rendering is larger by the outline on every side.
-    ring.draw(body, static_cast<float>(outlinePx), static_cast<float>(outlinePx), static_cast<float>(body.width()),
-              static_cast<float>(body.height()));
+    ring.draw(body, static_cast<float>(outlinePx), static_cast<float>(outlinePx),
+              static_cast<float>(body.width()), static_cast<float>(body.height()));
     whole = ring;
   }
   whole = trim(whole);
   float fill = L.value("fill", 0.9f);
-  float k = std::min({b.w * fill / whole.width(), b.h * fill / whole.height(), L.contains("fontSize") ? 1.0f : 1e9f});
+  float k = std::min(
+      {b.w * fill / whole.width(), b.h * fill / whole.height(), L.contains("fontSize") ? 1.0f : 1e9f});
   float w = whole.width() * k, h = whole.height() * k;
   float cx = b.x + b.w / 2 + L.value("dx", 0.0f) * scale, cy = b.y + b.h / 2 + L.value("dy", 0.0f) * scale;
   if (L.value("align", "center") == "left") cx = b.x + w / 2;
@@ -287,25 +290,30 @@ void drawSpinner(Canvas& dst, const json& L, const Box& b) {
     float x = cx + std::cos(a) * R, y = cy + std::sin(a) * R;
     Paint p;
     p.color = c;
-    dst.fillSdf([=](float px, float py) { return sdEllipse(px, py, x, y, r, r); }, x - r, y - r, 2 * r, 2 * r, p);
+    dst.fillSdf([=](float px, float py) { return sdEllipse(px, py, x, y, r, r); }, x - r, y - r, 2 * r, 2 * r,
+                p);
   }
 }
 
 void cloud(Canvas& dst, float x, float y, float w, const RGBA& c) {
   Paint p;
   p.color = c;
-  const float parts[4][3] = {{0.0f, 0.1f, 0.28f}, {0.28f, -0.12f, 0.34f}, {0.58f, 0.0f, 0.3f}, {0.3f, 0.2f, 0.3f}};
+  const float parts[4][3] = {
+      {0.0f, 0.1f, 0.28f}, {0.28f, -0.12f, 0.34f}, {0.58f, 0.0f, 0.3f}, {0.3f, 0.2f, 0.3f}};
   for (auto& q : parts) {
     float cx = x + w * (q[0] + 0.2f), cy = y + w * q[1], r = w * q[2];
-    dst.fillSdf([=](float px, float py) { return sdEllipse(px, py, cx, cy, r, r * 0.8f); }, cx - r, cy - r, 2 * r,
-                2 * r, p);
+    dst.fillSdf([=](float px, float py) { return sdEllipse(px, py, cx, cy, r, r * 0.8f); }, cx - r, cy - r,
+                2 * r, 2 * r, p);
   }
 }
 
 void band(Canvas& dst, const Box& b, float top, float bottom, const Paint& p) {
   float y0 = b.y + b.h * top, y1 = b.y + b.h * bottom;
-  dst.fillSdf([=](float x, float y) { return sdRoundRect(x, y, b.x + b.w / 2, (y0 + y1) / 2, b.w / 2, (y1 - y0) / 2, 0); },
-              b.x, y0, b.w, y1 - y0, p);
+  dst.fillSdf(
+      [=](float x, float y) {
+        return sdRoundRect(x, y, b.x + b.w / 2, (y0 + y1) / 2, b.w / 2, (y1 - y0) / 2, 0);
+      },
+      b.x, y0, b.w, y1 - y0, p);
 }
 
 Paint vertical(const std::string& top, const std::string& bottom) {
@@ -315,9 +323,11 @@ Paint vertical(const std::string& top, const std::string& bottom) {
 void hills(Canvas& dst, const Box& b, float horizon, const std::string& col, Rng& rng) {
   Paint p = paintOf(json(col), {0.4f, 0.7f, 0.3f, 1});
   for (int i = 0; i < 4; ++i) {
-    float cx = b.x + b.w * rng.range(0.0f, 1.0f), rx = b.w * rng.range(0.25f, 0.45f), ry = b.h * rng.range(0.12f, 0.2f);
+    float cx = b.x + b.w * rng.range(0.0f, 1.0f), rx = b.w * rng.range(0.25f, 0.45f),
+          ry = b.h * rng.range(0.12f, 0.2f);
     float cy = b.y + b.h * horizon + ry * 0.4f;
-    dst.fillSdf([=](float x, float y) { return sdEllipse(x, y, cx, cy, rx, ry); }, cx - rx, cy - ry, 2 * rx, 2 * ry, p);
+    dst.fillSdf([=](float x, float y) { return sdEllipse(x, y, cx, cy, rx, ry); }, cx - rx, cy - ry, 2 * rx,
+                2 * ry, p);
   }
 }
 
@@ -325,12 +335,14 @@ void drawScene(Canvas& dst, const json& L, const Box& b, float scale, uint64_t s
   std::string kind = L.value("scene", "sky");
   Rng rng(seed + L.value("seed", 0));
   auto sky = [&](float to) {
-    band(dst, b, 0, to, vertical(L.value("skyTop", std::string("#6ec6ff")), L.value("skyBottom", std::string("#d8f3ff"))));
+    band(dst, b, 0, to,
+         vertical(L.value("skyTop", std::string("#6ec6ff")), L.value("skyBottom", std::string("#d8f3ff"))));
     Paint sun;
     sun.color = {1, 0.86f, 0.3f, 1};
     float sx = b.x + b.w * 0.85f, sy = b.y + b.h * 0.16f, r = std::min(b.w, b.h) * 0.09f;
     if (L.value("sun", true))
-      dst.fillSdf([=](float x, float y) { return sdEllipse(x, y, sx, sy, r, r); }, sx - r, sy - r, 2 * r, 2 * r, sun);
+      dst.fillSdf([=](float x, float y) { return sdEllipse(x, y, sx, sy, r, r); }, sx - r, sy - r, 2 * r,
+                  2 * r, sun);
     for (int i = 0; i < L.value("clouds", 3); ++i)
       cloud(dst, b.x + b.w * rng.range(0.02f, 0.7f), b.y + b.h * rng.range(0.08f, to * 0.5f),
             b.w * rng.range(0.12f, 0.2f), {1, 1, 1, 0.95f});
@@ -346,8 +358,9 @@ void drawScene(Canvas& dst, const json& L, const Box& b, float scale, uint64_t s
     for (int row = 0; row < 5; ++row) {
       float y0 = b.y + b.h * (0.53f + row * 0.1f), amp = b.h * 0.012f, k = 2 * kPi / (b.w * 0.12f);
       float shift = rng.range(0, 6.28f), th = 1.6f * scale;
-      dst.fillSdf([=](float px, float py) { return std::abs(py - (y0 + amp * std::sin(k * px + shift))) - th; }, b.x,
-                  y0 - amp - th, b.w, 2 * (amp + th), wave);
+      dst.fillSdf(
+          [=](float px, float py) { return std::abs(py - (y0 + amp * std::sin(k * px + shift))) - th; }, b.x,
+          y0 - amp - th, b.w, 2 * (amp + th), wave);
     }
   } else if (kind == "grass" || kind == "road") {
     sky(0.62f);
@@ -359,14 +372,16 @@ void drawScene(Canvas& dst, const json& L, const Box& b, float scale, uint64_t s
       dash.color = {1, 1, 1, 0.9f};
       float y = b.y + b.h * 0.84f, hw = b.w * 0.035f, hh = b.h * 0.008f;
       for (float x = b.x + hw; x < b.x + b.w; x += hw * 4)
-        dst.fillSdf([=](float px, float py) { return sdRoundRect(px, py, x, y, hw, hh, hh); }, x - hw, y - hh, 2 * hw,
-                    2 * hh, dash);
+        dst.fillSdf([=](float px, float py) { return sdRoundRect(px, py, x, y, hw, hh, hh); }, x - hw, y - hh,
+                    2 * hw, 2 * hh, dash);
     } else {
       Paint flower;
       for (int i = 0; i < 18; ++i) {
         float x = b.x + b.w * rng.range(0, 1), y = b.y + b.h * rng.range(0.68f, 0.98f), r = b.h * 0.012f;
-        flower.color = i % 3 == 0 ? RGBA{1, 0.9f, 0.3f, 1} : (i % 3 == 1 ? RGBA{1, 0.5f, 0.7f, 1} : RGBA{1, 1, 1, 1});
-        dst.fillSdf([=](float px, float py) { return sdEllipse(px, py, x, y, r, r); }, x - r, y - r, 2 * r, 2 * r, flower);
+        flower.color =
+            i % 3 == 0 ? RGBA{1, 0.9f, 0.3f, 1} : (i % 3 == 1 ? RGBA{1, 0.5f, 0.7f, 1} : RGBA{1, 1, 1, 1});
+        dst.fillSdf([=](float px, float py) { return sdEllipse(px, py, x, y, r, r); }, x - r, y - r, 2 * r,
+                    2 * r, flower);
       }
     }
   } else if (kind == "desert") {
@@ -374,7 +389,8 @@ void drawScene(Canvas& dst, const json& L, const Box& b, float scale, uint64_t s
     hills(dst, b, 0.56f, "#f3cf7a", rng);
     band(dst, b, 0.6f, 1.0f, vertical("#f6d98e", "#e2b35c"));
   } else if (kind == "room") {
-    band(dst, b, 0, 0.7f, vertical(L.value("wall", std::string("#ffe9c7")), L.value("wall2", std::string("#ffd9a8"))));
+    band(dst, b, 0, 0.7f,
+         vertical(L.value("wall", std::string("#ffe9c7")), L.value("wall2", std::string("#ffd9a8"))));
     band(dst, b, 0.7f, 1.0f, vertical("#c98b57", "#9c6237"));
     Paint line;
     line.color = {0.45f, 0.27f, 0.14f, 0.35f};
@@ -382,15 +398,18 @@ void drawScene(Canvas& dst, const json& L, const Box& b, float scale, uint64_t s
     Box win{b.x + b.w * 0.62f, b.y + b.h * 0.12f, b.w * 0.22f, b.h * 0.32f};
     drawShape(dst, json{{"shape", "rect"}, {"radius", 8}, {"fill", "#ffffff"}}, win, scale);
     Box pane{win.x + win.w * 0.06f, win.y + win.h * 0.08f, win.w * 0.88f, win.h * 0.84f};
-    drawShape(dst, json{{"shape", "rect"}, {"radius", 4}, {"fill", {{"linear", {"#8fd8ff", "#e4f7ff"}}}}}, pane, scale);
+    drawShape(dst, json{{"shape", "rect"}, {"radius", 4}, {"fill", {{"linear", {"#8fd8ff", "#e4f7ff"}}}}},
+              pane, scale);
     band(dst, b, 0.695f, 0.71f, paintOf(json("#8a5530"), {0.5f, 0.3f, 0.2f, 1}));
   } else if (kind == "night") {
     band(dst, b, 0, 1, vertical("#0b1b4a", "#3a3f8f"));
     Paint star;
     star.color = {1, 1, 0.85f, 1};
     for (int i = 0; i < 60; ++i) {
-      float x = b.x + b.w * rng.range(0, 1), y = b.y + b.h * rng.range(0, 1), r = std::max(1.0f, scale * rng.range(1, 3));
-      dst.fillSdf([=](float px, float py) { return sdEllipse(px, py, x, y, r, r); }, x - r, y - r, 2 * r, 2 * r, star);
+      float x = b.x + b.w * rng.range(0, 1), y = b.y + b.h * rng.range(0, 1),
+            r = std::max(1.0f, scale * rng.range(1, 3));
+      dst.fillSdf([=](float px, float py) { return sdEllipse(px, py, x, y, r, r); }, x - r, y - r, 2 * r,
+                  2 * r, star);
     }
   } else if (kind == "underwater") {
     band(dst, b, 0, 0.85f, vertical("#4fc3f7", "#0d47a1"));
@@ -398,9 +417,10 @@ void drawScene(Canvas& dst, const json& L, const Box& b, float scale, uint64_t s
     Paint bubble;
     bubble.color = {1, 1, 1, 0.5f};
     for (int i = 0; i < 25; ++i) {
-      float x = b.x + b.w * rng.range(0, 1), y = b.y + b.h * rng.range(0.05f, 0.8f), r = b.h * rng.range(0.008f, 0.025f);
-      dst.fillSdf([=](float px, float py) { return std::abs(sdEllipse(px, py, x, y, r, r)) - scale; }, x - r, y - r, 2 * r,
-                  2 * r, bubble);
+      float x = b.x + b.w * rng.range(0, 1), y = b.y + b.h * rng.range(0.05f, 0.8f),
+            r = b.h * rng.range(0.008f, 0.025f);
+      dst.fillSdf([=](float px, float py) { return std::abs(sdEllipse(px, py, x, y, r, r)) - scale; }, x - r,
+                  y - r, 2 * r, 2 * r, bubble);
     }
   }
 }
@@ -410,9 +430,10 @@ void drawConfetti(Canvas& dst, const json& L, const Box& b, float scale) {
   static const char* colours[] = {"#ff4d6d", "#ffb703", "#3a86ff", "#8ac926", "#ff7f11", "#9b5de5",
                                   "#00bbf9", "#f15bb5", "#fee440", "#00f5d4", "#e63946", "#06d6a0"};
   int n = L.value("variant", 0);
+  // Colour and shape advance together and shift every twelve, so the first 72 pieces all differ.
   std::string col = colours[n % 12];
   static const char* shapes[] = {"rect", "circle", "star", "triangle", "heart", "ribbon"};
-  std::string shape = shapes[(n / 2 + n) % 6];
+  std::string shape = shapes[(n + n / 12) % 6];
   json s{{"fill", col}};
   if (shape == "ribbon") {
     s["shape"] = "rect";
@@ -431,7 +452,8 @@ void drawLayer(Canvas& dst, const json& L, const Box& parent, float scale, const
   std::string r = L.value("recipe", "");
   if (r == "layers") {
     uint64_t i = 0;
-    for (const auto& sub : L.value("layers", json::array())) drawLayer(dst, sub, b, scale, s, seed + (++i) * 7919);
+    for (const auto& sub : L.value("layers", json::array()))
+      drawLayer(dst, sub, b, scale, s, seed + (++i) * 7919);
   } else if (r == "emoji") {
     drawEmoji(dst, L, b, scale, s, L.value("style", "color"));
   } else if (r == "silhouette") {
@@ -456,7 +478,8 @@ void drawLayer(Canvas& dst, const json& L, const Box& parent, float scale, const
 Canvas renderPicture(const json& spec, float scale, const Settings& s) {
   const json& size = spec["size"];
   float w = size[0].get<float>(), h = size[1].get<float>();
-  Canvas c(std::max(1, static_cast<int>(std::lround(w * scale))), std::max(1, static_cast<int>(std::lround(h * scale))));
+  Canvas c(std::max(1, static_cast<int>(std::lround(w * scale))),
+           std::max(1, static_cast<int>(std::lround(h * scale))));
   Box whole{0, 0, static_cast<float>(c.width()), static_cast<float>(c.height())};
   std::string recipe = spec.value("recipe", "");
   uint64_t seed = std::stoull(hashText(spec.value("path", "")), nullptr, 16);
@@ -473,8 +496,8 @@ Canvas renderPicture(const json& spec, float scale, const Settings& s) {
 
 bool savePicture(const Canvas& c, const fs::path& file) {
   std::vector<uint8_t> px = c.toRGBA8();
-  SDL_Surface* surf =
-      SDL_CreateRGBSurfaceWithFormatFrom(px.data(), c.width(), c.height(), 32, c.width() * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), c.width(), c.height(), 32, c.width() * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
   if (!surf) return false;
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);

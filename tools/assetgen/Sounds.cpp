@@ -85,8 +85,10 @@ double noteFrequency(const std::string& n) {
   if (letter < 'A' || letter > 'G') return 0;
   int semis = base[letter - 'A'];
   size_t i = 1;
-  if (i < n.size() && n[i] == '#') semis++, i++;
-  else if (i < n.size() && n[i] == 'b') semis--, i++;
+  if (i < n.size() && n[i] == '#')
+    semis++, i++;
+  else if (i < n.size() && n[i] == 'b')
+    semis--, i++;
   int octave = i < n.size() ? std::atoi(n.c_str() + i) : 4;
   int midi = (octave + 1) * 12 + semis;
   return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
@@ -151,7 +153,8 @@ std::vector<float> synthTones(const json& spec) {
         if (rel < 0.03) env *= std::max(0.0, rel / 0.03);
         float v = 0;
         for (double f : n.freqs) v += wave(tr.wave, f * t, t);
-        out[s0 + i] += static_cast<float>(v / std::sqrt(static_cast<double>(n.freqs.size())) * env * tr.volume);
+        out[s0 + i] +=
+            static_cast<float>(v / std::sqrt(static_cast<double>(n.freqs.size())) * env * tr.volume);
       }
     }
   }
@@ -163,8 +166,10 @@ std::string encode(const fs::path& wav, const fs::path& file, const std::vector<
   fs::path tmp = file;
   tmp += ".part";
   std::vector<std::string> args{"sox", wav.string()};
-  if (file.extension() == ".caf") args.insert(args.end(), {"-t", "caf", tmp.string()});
-  else args.insert(args.end(), {"-t", "mp3", "-C", "128", tmp.string()});
+  if (file.extension() == ".caf")
+    args.insert(args.end(), {"-t", "caf", tmp.string()});
+  else
+    args.insert(args.end(), {"-t", "mp3", "-C", "128", tmp.string()});
   args.insert(args.end(), effects.begin(), effects.end());
   for (const char* e : {"rate", "44100", "norm", "-1"}) args.push_back(e);
   std::string err = run(args, scratch(s, ".log"));
@@ -177,8 +182,7 @@ std::string encode(const fs::path& wav, const fs::path& file, const std::vector<
 std::vector<std::string> strings(const json& j) {
   std::vector<std::string> out;
   if (j.is_array())
-    for (const auto& v : j)
-      out.push_back(v.is_string() ? v.get<std::string>() : v.dump());
+    for (const auto& v : j) out.push_back(v.is_string() ? v.get<std::string>() : v.dump());
   return out;
 }
 
@@ -201,12 +205,13 @@ std::string makeSound(const json& spec, const fs::path& file, const Settings& s)
       std::ofstream t(txt);
       t << spec.value("text", "");
     }
-    err = run({"espeak-ng", "-v", v.value("voice", "en-gb+f3"), "-s", std::to_string(v.value("speed", 140)), "-p",
-               std::to_string(v.value("pitch", 55)), "-w", wav.string(), "-f", txt.string()},
+    err = run({"espeak-ng", "-v", v.value("voice", "en-gb+f3"), "-s", std::to_string(v.value("speed", 140)),
+               "-p", std::to_string(v.value("pitch", 55)), "-w", wav.string(), "-f", txt.string()},
               scratch(s, ".log"));
     fs::remove(txt, ec);
   } else if (recipe == "synth") {
-    std::vector<std::string> args{"sox", "-n", "-r", std::to_string(kRate), "-c", "1", "-b", "16", wav.string()};
+    std::vector<std::string> args{"sox", "-n", "-r", std::to_string(kRate), "-c",
+                                  "1",   "-b", "16", wav.string()};
     for (auto& a : strings(spec.value("sox", json::array()))) args.push_back(a);
     err = run(args, scratch(s, ".log"));
   } else if (recipe == "tones") {

@@ -27,7 +27,7 @@ using namespace assetgen;
 namespace {
 
 // Raise when a recipe's drawing or sound changes, so every entry is made again.
-constexpr const char* kRecipeVersion = "assetgen-1";
+constexpr const char* kRecipeVersion = "assetgen-2";
 constexpr const char* kStateFile = ".assetgen-state.json";
 
 bool readJson(const fs::path& file, json& out) {
@@ -43,7 +43,9 @@ bool readJson(const fs::path& file, json& out) {
 }
 
 void usage() {
-  std::fprintf(stderr, "usage: pimbolo_assetgen --manifest DIR|FILE... --out DIR [--font-table FILE] [--jobs N] [--force]\n");
+  std::fprintf(
+      stderr,
+      "usage: pimbolo_assetgen --manifest DIR|FILE... --out DIR [--font-table FILE] [--jobs N] [--force]\n");
 }
 
 }  // namespace
@@ -63,11 +65,16 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--manifest") manifests.emplace_back(value());
-    else if (a == "--out") settings.out = value();
-    else if (a == "--font-table") fontTable = value();
-    else if (a == "--jobs") jobs = static_cast<unsigned>(std::max(1, std::atoi(value().c_str())));
-    else if (a == "--force") force = true;
+    if (a == "--manifest")
+      manifests.emplace_back(value());
+    else if (a == "--out")
+      settings.out = value();
+    else if (a == "--font-table")
+      fontTable = value();
+    else if (a == "--jobs")
+      jobs = static_cast<unsigned>(std::max(1, std::atoi(value().c_str())));
+    else if (a == "--force")
+      force = true;
     else {
       usage();
       return 2;
@@ -81,8 +88,11 @@ int main(int argc, char** argv) {
 
   json fonts;
   if (!fontTable.empty()) {
-    if (readJson(fontTable, fonts)) settings.fontTable = fonts.value("fonts", json::object());
-    else std::fprintf(stderr, "assetgen: font table %s could not be read; text uses DejaVu\n", fontTable.string().c_str());
+    if (readJson(fontTable, fonts))
+      settings.fontTable = fonts.value("fonts", json::object());
+    else
+      std::fprintf(stderr, "assetgen: font table %s could not be read; text uses DejaVu\n",
+                   fontTable.string().c_str());
   }
 
   // Gather the entries of every manifest file, in a stable order.
@@ -119,8 +129,8 @@ int main(int argc, char** argv) {
       bool dup = false;
       for (const auto& out : outputsOf(e)) {
         if (auto it = owner.find(out); it != owner.end()) {
-          std::fprintf(stderr, "assetgen: %s: %s is already made by an entry of %s\n", e.where.c_str(), out.c_str(),
-                       it->second.c_str());
+          std::fprintf(stderr, "assetgen: %s: %s is already made by an entry of %s\n", e.where.c_str(),
+                       out.c_str(), it->second.c_str());
           dup = true;
         }
       }
@@ -148,9 +158,12 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < entries.size(); ++i) {
     std::string h = hashText(shared + entries[i].spec.dump());
     bool present = true;
-    for (const auto& out : outputsOf(entries[i])) present = present && fs::is_regular_file(settings.out / out, ec);
-    if (!force && present && state.value(entries[i].path(), "") == h) next[entries[i].path()] = h;
-    else todo.emplace_back(i, h);
+    for (const auto& out : outputsOf(entries[i]))
+      present = present && fs::is_regular_file(settings.out / out, ec);
+    if (!force && present && state.value(entries[i].path(), "") == h)
+      next[entries[i].path()] = h;
+    else
+      todo.emplace_back(i, h);
   }
 
   // Files of entries that are gone from the manifests are removed, so that nothing stale hides a
@@ -159,7 +172,8 @@ int main(int argc, char** argv) {
     json old;
     if (readJson(settings.out / ".assetgen-outputs.json", old) && old.is_array())
       for (const auto& o : old)
-        if (o.is_string() && !owner.count(o.get<std::string>())) fs::remove(settings.out / o.get<std::string>(), ec);
+        if (o.is_string() && !owner.count(o.get<std::string>()))
+          fs::remove(settings.out / o.get<std::string>(), ec);
   }
 
   if (SDL_Init(0) != 0 || TTF_Init() != 0) {
