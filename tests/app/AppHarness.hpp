@@ -1,0 +1,109 @@
+#pragma once
+// The real app on a headless engine and a recording platform, with a fresh documents folder and
+// (optionally) a catalogue of the test's own laid over the shipped resources.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/App.hpp"
+#include "engine/Engine.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "support/TapById.hpp"
+#include "support/TempDir.hpp"
+
+namespace apptest {
+
+struct HarnessOptions {
+  int width = 1136, height = 640;
+  std::string profile = "desktop";
+  std::optional<nlohmann::json> catalogue;  // replaces game/parameters.json
+  const testsupport::TempDir* documents = nullptr;  // shared between runs; a fresh one otherwise
+  std::map<std::string, std::string> environment;   // PIMBOLO_* settings overrides
+};
+
+class Harness {
+ public:
+  explicit Harness(HarnessOptions o = {}) : opts_(std::move(o)) {
+    if (opts_.catalogue) testsupport::writeText(overlay_ / "game/parameters.json", opts_.catalogue->dump());
+    engine::EngineOptions eo;
+    eo.headless = true;
+    eo.width = opts_.width;
+    eo.height = opts_.height;
+    eo.resourceDirs = {overlay_.path(), PIMBOLO_GENERATED_RESOURCES, PIMBOLO_SOURCE_RESOURCES};
+    engine = std::make_unique<engine::Engine>(eo);
+    engine::PlatformOptions po;
+    po.documentsDir = docs();
+    po.resourceDirs = eo.resourceDirs;
+    po.profile = opts_.profile;
+    po.headless = true;
+    po.recording = true;
+    po.environment = opts_.environment;
+    platform = std::make_unique<engine::Platform>(engine->runtime(), po);
+    start();
+  }
+  ~Harness() {
+    app.reset();
+    platform.reset();
+    engine.reset();
+  }
+
+  // Builds the app (again, for a soft restart) and delivers the platform's start event.
+  void start() {
+    app = std::make_unique<app::App>(*engine, *platform);
+    platform->systemEvents().emit(engine::SystemEventType::Start);
+  }
+  void restart() {
+    app.reset();
+    start();
+  }
+
+  std::filesystem::path docs() const { return opts_.documents ? opts_.documents->path() : ownDocs_.path(); }
+  app::Services& s() { return app->services(); }
+  engine::SceneManager& scenes() { return engine->scenes(); }
+  std::string scene() { return scenes().currentSceneName(); }
+  engine::RecordingNativeServices& native() { return *platform->recordingNative(); }
+  engine::RecordingAudio& audio() { return *platform->recordingAudio(); }
+  void advance(engine::Ms ms) { engine->runtime().advance(ms); }
+  // Past the splash, on the menu.
+  void toMenu() { advance(6000); }
+  bool tap(const std::string& id) { return testsupport::tapById(*engine, id); }
+  // Taps and waits for the scene change to finish.
+  bool tapAndSettle(const std::string& id) {
+    bool ok = tap(id);
+    advance(600);
+    return ok;
+  }
+
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::Platform> platform;
+  std::unique_ptr<app::App> app;
+
+ private:
+  HarnessOptions opts_;
+  testsupport::TempDir overlay_, ownDocs_;
+};
+
+// A catalogue of the shown categories given, each holding the activities given, every activity
+// with `levels` levels.
+inline nlohmann::json catalogue(const std::vector<std::pair<std::string, std::vector<std::string>>>& categories,
+                                int levels, const std::vector<std::string>& order = {}) {
+  nlohmann::json games = nlohmann::json::object();
+  nlohmann::json ord = nlohmann::json::array();
+  for (const auto& [cat, acts] : categories) {
+    nlohmann::json l = nlohmann::json::array();
+    for (const auto& a : acts) {
+      l.push_back({{"name", a}, {"game", true}});
+      nlohmann::json al = nlohmann::json::array();
+      for (int i = 1; i <= levels; ++i) al.push_back({{"name", "level_" + std::to_string(i)}});
+      games[a] = {{"game_type", "subgame"}, {"levels", al}};
+    }
+    games[cat] = {{"levels", l}};
+    ord.push_back(cat);
+  }
+  if (!order.empty()) ord = order;
+  return {{"order", ord}, {"games", games}};
+}
+
+}  // namespace apptest

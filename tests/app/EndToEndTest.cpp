@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "AppHarness.hpp"
+#include "app/game/NavigationParameters.hpp"
+#include "app/scene/PlaceholderScene.hpp"
+
+using apptest::Harness;
+namespace nav = app::NavigationParameters;
+
+namespace {
+std::string run(const std::string& command, int& status) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  while (fgets(buf, sizeof buf, p)) out += buf;
+  status = pclose(p);
+  return out;
+}
+}  // namespace
+
+TEST(EndToEnd, HeadlessScriptWinsTwoSpellingRoundsAndGoesHome) {
+  testsupport::TempDir docs;
+  std::string cmd = std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.path().string() +
+                    " --script " + PIMBOLO_TEST_DATA + "/app/spelling_rounds.txt 2>/dev/null";
+  int status = -1;
+  std::string out = run(cmd, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out,
+            "scene: scene.MainScrollMenu\n"
+            "scene: scene.SpellingPlayActivity\n"
+            "scene: scene.MainScrollMenu\n");
+  auto saved = nlohmann::json::parse(testsupport::readText(docs / "gameslist.txt"));
+  int level = 0;
+  for (auto& g : saved)
+    if (g["id"] == "abc_spelling_game") level = g["levelIndex"];
+  EXPECT_EQ(level, 3);
+  auto store = nlohmann::json::parse(testsupport::readText(docs / "AppData.txt"));
+  EXPECT_EQ(store["number_of_app_launches"], 1);
+}
+
+TEST(EndToEnd, BadLaunchArgumentsAreRefused) {
+  int status = -1;
+  run(std::string(PIMBOLO_BINARY) + " --headless --push '[1' 2>/dev/null", status);
+  EXPECT_NE(status, 0);
+}
+
+// Every thumbnail of the shipped menu reaches its routed scene, and its home button leaves the
+// way the scene's contract says.
+TEST(EndToEnd, EveryActivityOfTheShippedMenuOpensAndLeaves) {
+  Harness h;
+  for (const auto& name : nav::routedSceneNames()) EXPECT_TRUE(h.scenes().hasScene(name)) << name;
+  h.toMenu();
+  for (const auto& route : nav::routes()) {
+    SCOPED_TRACE(route.id);
+    ASSERT_EQ(h.scene(), "scene.MainScrollMenu");
+    ASSERT_TRUE(h.tapAndSettle(route.id));
+    std::string map = route.levelSelectionScene;
+    if (map.empty()) {
+      EXPECT_EQ(h.scene(), route.levelScene);
+      EXPECT_EQ(h.s().GameController->getCurrentGame()->getCurrentLevel(), 1);
+    } else {
+      EXPECT_EQ(h.scene(), map);
+      ASSERT_TRUE(h.tapAndSettle("level_2"));
+      EXPECT_EQ(h.scene(), route.levelScene);
+      EXPECT_EQ(h.s().GameController->getCurrentGame()->getCurrentLevel(), 2);
+      ASSERT_TRUE(h.tapAndSettle("home"));
+      EXPECT_EQ(h.scene(), map);
+    }
+    EXPECT_EQ(h.s().GameController->getCurrentGame()->getId(), route.id);
+    ASSERT_TRUE(h.tapAndSettle("home"));
+    EXPECT_EQ(h.scene(), "scene.MainScrollMenu");
+    EXPECT_EQ(h.s().GAMESLIST->depth(), 0);
+    EXPECT_EQ(h.scenes().getScene(route.levelScene), nullptr);  // removed once hidden
+  }
+}
+
+TEST(EndToEnd, TheStoryReadersHomeReturnsToTheStoryList) {
+  Harness h;
+  h.toMenu();
+  h.tapAndSettle("ai_story_bot");
+  h.scenes().gotoScene("scene.Stories.Story");
+  h.advance(600);
+  h.tapAndSettle("home");
+  EXPECT_EQ(h.scene(), "scene.Stories.StoryBotSelection");
+  EXPECT_EQ(h.s().GAMESLIST->depth(), 1);
+}
