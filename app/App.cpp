@@ -77,7 +77,8 @@ void App::startUp() {
   backKeyListener_ = s.utility->initAndroidBackButton(s);
   if (s.device->isSimulator) s.soundController->set_Master_Volume(0);
   startResumeListener_ = s.platform.systemEvents().addListener([this](const engine::SystemEvent& e) {
-    if (e.type == engine::SystemEventType::Start || e.type == engine::SystemEventType::Resume) onStartOrResume();
+    if (e.type == engine::SystemEventType::Start || e.type == engine::SystemEventType::Resume)
+      onStartOrResume();
   });
 
   s.engine.scenes().gotoScene(Splash::kName);

@@ -13,7 +13,8 @@ Geometry Geometry::fromContent(float contentWidth, float contentHeight) {
   return g;
 }
 
-float androidExtraSidesWidth(std::optional<int> pixelWidth, std::optional<int> pixelHeight, float W, float H) {
+float androidExtraSidesWidth(std::optional<int> pixelWidth, std::optional<int> pixelHeight, float W,
+                             float H) {
   if (!pixelWidth || !pixelHeight || *pixelWidth <= 0 || *pixelHeight <= 0 || H <= 0) return 0;
   // pixelWidth / (pixelHeight / H), written so that an exact whole width is not pushed up by
   // rounding.

@@ -1,5 +1,7 @@
 #include "app/config.hpp"
 
 namespace config {
-const char* appName() { return kAppName; }
+const char* appName() {
+  return kAppName;
+}
 }  // namespace config

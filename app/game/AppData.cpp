@@ -11,7 +11,8 @@ AppData::AppData(FileUtility& files, WallClock clock) : DataTable(files), clock_
 
 bool AppData::start() {
   if (load(kFileName)) return true;
-  if (files_.fileExists(kFileName)) engine::consoleLine("AppData.txt does not decode; starting with an empty store");
+  if (files_.fileExists(kFileName))
+    engine::consoleLine("AppData.txt does not decode; starting with an empty store");
   return false;
 }
 
@@ -40,11 +41,10 @@ void AppData::appInstallationAndUpdationDate() {
   std::time_t now = clock_();
   std::tm local{};
   localtime_r(&now, &local);
-  nlohmann::json date = {{"year", local.tm_year + 1900}, {"month", local.tm_mon + 1},
-                         {"day", local.tm_mday},         {"hour", local.tm_hour},
-                         {"min", local.tm_min},          {"sec", local.tm_sec},
-                         {"wday", local.tm_wday + 1},    {"yday", local.tm_yday + 1},
-                         {"isdst", local.tm_isdst > 0}};
+  nlohmann::json date = {
+      {"year", local.tm_year + 1900}, {"month", local.tm_mon + 1}, {"day", local.tm_mday},
+      {"hour", local.tm_hour},        {"min", local.tm_min},       {"sec", local.tm_sec},
+      {"wday", local.tm_wday + 1},    {"yday", local.tm_yday + 1}, {"isdst", local.tm_isdst > 0}};
   putAndSaveAttribute("installation_info",
                       {{"installation_time", static_cast<long long>(now)}, {"installation_date", date}});
 }

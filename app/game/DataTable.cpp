@@ -23,6 +23,8 @@ bool DataTable::load(const std::string& fileName) {
   return true;
 }
 
-bool DataTable::save(const std::string& fileName) const { return files_.saveToFile(fileName, data_); }
+bool DataTable::save(const std::string& fileName) const {
+  return files_.saveToFile(fileName, data_);
+}
 
 }  // namespace app

@@ -2,9 +2,8 @@
 // The persistence base of the key-value store and the catalogue: a record of named values that
 // loads from and saves to one JSON file in the documents folder. Only the data is saved.
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace app {
 

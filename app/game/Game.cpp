@@ -36,10 +36,19 @@ nlohmann::json LevelPrms::toJson() const {
   return j;
 }
 
-static const char* const kKnown[] = {"id",     "name",          "version",   "levels",
-                                     "levelIndex", "game_type",  "coming_soon", "is_new",
-                                     "number_of_maximum_levels", "themeColor", "sort",
-                                     "parent", "parentLevelPrms"};
+static const char* const kKnown[] = {"id",
+                                     "name",
+                                     "version",
+                                     "levels",
+                                     "levelIndex",
+                                     "game_type",
+                                     "coming_soon",
+                                     "is_new",
+                                     "number_of_maximum_levels",
+                                     "themeColor",
+                                     "sort",
+                                     "parent",
+                                     "parentLevelPrms"};
 
 GamePtr Game::fromJson(const nlohmann::json& j, GamesList* list) {
   auto g = std::make_shared<Game>();
@@ -102,7 +111,9 @@ GamePtr Game::getLevelSubGame(std::optional<double> n) {
   return sub;
 }
 
-GamePtr Game::getSubGameById(const std::string& subId) const { return list ? list->getGameById(subId) : nullptr; }
+GamePtr Game::getSubGameById(const std::string& subId) const {
+  return list ? list->getGameById(subId) : nullptr;
+}
 
 bool Game::canMoveNextLevel() const {
   if (number_of_maximum_levels || levels.empty()) {

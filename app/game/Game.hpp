@@ -3,11 +3,10 @@
 // (its levels name its rounds, "level_1", "level_2", ...).
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace app {
 

@@ -10,9 +10,15 @@ namespace app {
 
 namespace nav = NavigationParameters;
 
-GamesList& GameController::games() const { return *s_.GAMESLIST; }
-engine::SceneManager& GameController::scenes() const { return s_.engine.scenes(); }
-GamePtr GameController::getCurrentGame() const { return games().getGame(); }
+GamesList& GameController::games() const {
+  return *s_.GAMESLIST;
+}
+engine::SceneManager& GameController::scenes() const {
+  return s_.engine.scenes();
+}
+GamePtr GameController::getCurrentGame() const {
+  return games().getGame();
+}
 
 int GameController::getCurrentLevel() const {
   auto g = getCurrentGame();
@@ -77,7 +83,9 @@ void GameController::gotoGameplayBackScene() {
   go(target, kFadeMs);
 }
 
-void GameController::gotoGameCategoryScene() { go(kMainMenu, kFadeMs); }
+void GameController::gotoGameCategoryScene() {
+  go(kMainMenu, kFadeMs);
+}
 
 void GameController::goBackToFirstParentGame() {
   games().preLevel();

@@ -9,9 +9,9 @@ namespace app {
 
 const std::array<const char*, 13>& GamesList::shownCategories() {
   static const std::array<const char*, 13> ids = {
-      "ai_games",        "fun_adventures_game", "123_game",          "abc_game",   "birds_game",
-      "colours_game",    "fruits_game",         "first_word_game",   "parts_of_body_game",
-      "shapes_game",     "transport_game",      "vegetables_game",   "match_game"};
+      "ai_games",       "fun_adventures_game", "123_game",        "abc_game",           "birds_game",
+      "colours_game",   "fruits_game",         "first_word_game", "parts_of_body_game", "shapes_game",
+      "transport_game", "vegetables_game",     "match_game"};
   return ids;
 }
 
@@ -95,7 +95,8 @@ std::vector<GamePtr> GamesList::getGames() const {
   std::vector<GamePtr> rows;
   for (const auto& g : games_)
     if (g->sort) rows.push_back(g);
-  std::stable_sort(rows.begin(), rows.end(), [](const GamePtr& a, const GamePtr& b) { return *a->sort < *b->sort; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const GamePtr& a, const GamePtr& b) { return *a->sort < *b->sort; });
   return rows;
 }
 
@@ -126,9 +127,13 @@ void GamesList::preLevel() {
   depth_ = static_cast<int>(stack_.size());
 }
 
-GamePtr GamesList::getMainGame() const { return stack_.empty() ? current_ : stack_.front(); }
+GamePtr GamesList::getMainGame() const {
+  return stack_.empty() ? current_ : stack_.front();
+}
 
-GamePtr GamesList::getParentGame() const { return stack_.empty() ? nullptr : stack_.back(); }
+GamePtr GamesList::getParentGame() const {
+  return stack_.empty() ? nullptr : stack_.back();
+}
 
 GamePtr GamesList::getGame(std::optional<int> sort) const {
   if (sort)

@@ -85,7 +85,9 @@ std::string gamePlayBackAndSelectionScene(const std::string& id) {
   return r ? r->levelSelectionScene : "";
 }
 
-bool hasLevelMap(const std::string& id) { return !gamePlayBackAndSelectionScene(id).empty(); }
+bool hasLevelMap(const std::string& id) {
+  return !gamePlayBackAndSelectionScene(id).empty();
+}
 
 bool isSetNextOrPreviousGame(const std::string& id) {
   const Route* r = find(id);

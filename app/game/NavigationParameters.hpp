@@ -25,7 +25,7 @@ bool hasLevelMap(const std::string& id);
 
 // The ids of each set, in table order.
 std::vector<std::string> levelSceneIds();
-std::vector<std::string> levelMapIds();           // 6
+std::vector<std::string> levelMapIds();            // 6
 std::vector<std::string> setNextOrPreviousGame();  // 46
 // Every scene name the tables route to, without repeats, in first-seen order.
 std::vector<std::string> routedSceneNames();

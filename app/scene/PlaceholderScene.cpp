@@ -49,8 +49,8 @@ const std::vector<PlaceholderSpec>& placeholderScenes() {
 }
 
 namespace {
-std::shared_ptr<engine::Group> textButton(engine::Group* parent, const std::string& id, const std::string& label,
-                                          float w, float h, float size) {
+std::shared_ptr<engine::Group> textButton(engine::Group* parent, const std::string& id,
+                                          const std::string& label, float w, float h, float size) {
   auto g = engine::make<engine::Group>(parent);
   g->id = id;
   auto back = engine::make<engine::Rect>(g.get(), w, h, 8);

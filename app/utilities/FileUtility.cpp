@@ -26,7 +26,9 @@ std::vector<std::string> splitPath(const std::string& path) {
   return parts;
 }
 
-std::string join(const std::string& a, const std::string& b) { return a.empty() ? b : a + "/" + b; }
+std::string join(const std::string& a, const std::string& b) {
+  return a.empty() ? b : a + "/" + b;
+}
 }  // namespace
 
 std::optional<std::string> FileUtility::pathFor(const std::string& name, Folder folder) const {
@@ -180,7 +182,8 @@ void FileUtility::uncompress(const std::string& zipName, Folder zipFolder, Folde
                              std::function<void(bool)> callback) {
   if (!callback) callback = [](bool) {};
   auto archive = files_.path(zipName, zipFolder);
-  auto destination = destinationFolder == Folder::Documents ? files_.path("", destinationFolder) : std::nullopt;
+  auto destination =
+      destinationFolder == Folder::Documents ? files_.path("", destinationFolder) : std::nullopt;
   if (!archive || !destination) {
     // A refused or missing archive still reports later, on the main loop, like any failure: an
     // empty archive path fails before anything is written.

@@ -5,10 +5,9 @@
 // Every write goes through a temporary file renamed over the old one.
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/files/Files.hpp"
 #include "engine/files/Zip.hpp"

@@ -4,7 +4,9 @@
 
 namespace app {
 
-bool SoundController::switchedOff(const char* key) const { return s_.appData && s_.appData->flag(key); }
+bool SoundController::switchedOff(const char* key) const {
+  return s_.appData && s_.appData->flag(key);
+}
 
 void SoundController::playBgMusic() {
   if (audio_.isPlaying(kBackground)) return;
@@ -25,7 +27,9 @@ void SoundController::reset_Bg_Volume() {
   audio_.setVolume(kBackground, switchedOff("bg_sound_off") ? 0.0f : bgVolumeValue_);
 }
 
-void SoundController::reset_Sfx_Volume() { set_Sfx_Volume(switchedOff("sfx_sound_off") ? 0.0f : 1.0f); }
+void SoundController::reset_Sfx_Volume() {
+  set_Sfx_Volume(switchedOff("sfx_sound_off") ? 0.0f : 1.0f);
+}
 
 void SoundController::setVolumeAsUserPreference() {
   reset_Bg_Volume();

@@ -1,9 +1,8 @@
 #pragma once
 // Universal links on Apple devices: their events are only written to the console.
 
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace app::UniversalLinks {
 

@@ -91,8 +91,12 @@ bool Utility::doesObjectsOnSamePosition(const engine::DisplayObject* a, const en
 }
 
 namespace {
-bool isLetter(unsigned char c) { return std::isalpha(c) != 0; }
-bool isWordChar(unsigned char c) { return std::isalnum(c) != 0 || c == '_' || c == '\''; }
+bool isLetter(unsigned char c) {
+  return std::isalpha(c) != 0;
+}
+bool isWordChar(unsigned char c) {
+  return std::isalnum(c) != 0 || c == '_' || c == '\'';
+}
 std::string lower(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;

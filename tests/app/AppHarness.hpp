@@ -18,7 +18,7 @@ namespace apptest {
 struct HarnessOptions {
   int width = 1136, height = 640;
   std::string profile = "desktop";
-  std::optional<nlohmann::json> catalogue;  // replaces game/parameters.json
+  std::optional<nlohmann::json> catalogue;          // replaces game/parameters.json
   const testsupport::TempDir* documents = nullptr;  // shared between runs; a fresh one otherwise
   std::map<std::string, std::string> environment;   // PIMBOLO_* settings overrides
 };
@@ -87,8 +87,9 @@ class Harness {
 
 // A catalogue of the shown categories given, each holding the activities given, every activity
 // with `levels` levels.
-inline nlohmann::json catalogue(const std::vector<std::pair<std::string, std::vector<std::string>>>& categories,
-                                int levels, const std::vector<std::string>& order = {}) {
+inline nlohmann::json catalogue(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& categories, int levels,
+    const std::vector<std::string>& order = {}) {
   nlohmann::json games = nlohmann::json::object();
   nlohmann::json ord = nlohmann::json::array();
   for (const auto& [cat, acts] : categories) {

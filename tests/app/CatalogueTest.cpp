@@ -44,8 +44,8 @@ TEST(GamesList, SortFollowsOrderAndOnlyShownCategoriesGetRows) {
                  {"games",
                   {{"abc_game", category({"abc_spelling_game"})},
                    {"123_game", category({"123_spelling_game"})},
-                   {"made_up", category({})},                                        // not one of the 13
-                   {"shapes_game", category({})},                                    // not in order
+                   {"made_up", category({})},      // not one of the 13
+                   {"shapes_game", category({})},  // not in order
                    {"fruits_game", {{"game_type", "subgame"}, {"levels", nlohmann::json::array()}}},
                    {"abc_spelling_game", activity(3)},
                    {"123_spelling_game", activity(3)}}}});
@@ -117,11 +117,12 @@ TEST(GamesList, LevelRecordsAndNextLevel) {
 
 TEST(GamesList, EachStartBeginsFromTheResourceLevelsAndSavesTheList) {
   Fixture f;
-  writeText(f.res / "game/parameters.json",
-            nlohmann::json({{"order", {"abc_game"}},
-                            {"games", {{"abc_game", category({"abc_spelling_game"})},
-                                       {"abc_spelling_game", activity(5)}}}})
-                .dump());
+  writeText(
+      f.res / "game/parameters.json",
+      nlohmann::json(
+          {{"order", {"abc_game"}},
+           {"games", {{"abc_game", category({"abc_spelling_game"})}, {"abc_spelling_game", activity(5)}}}})
+          .dump());
   f.list.start();
   f.list.getGameById("abc_spelling_game")->setCurrentLevel(3);
   f.list.save();
@@ -180,11 +181,10 @@ TEST(ShippedCatalogue, FollowsTheRulesAndTheRoutingTables) {
   for (auto& id : ids) EXPECT_NE(nav::hasLevelMap(id), nav::isSetNextOrPreviousGame(id)) << id;
 
   // 13 rows in the menu's order.
-  const std::vector<std::string> order = {"ai_games",        "fun_adventures_game", "123_game",
-                                          "abc_game",        "birds_game",          "colours_game",
-                                          "fruits_game",     "first_word_game",     "parts_of_body_game",
-                                          "shapes_game",     "transport_game",      "vegetables_game",
-                                          "match_game"};
+  const std::vector<std::string> order = {
+      "ai_games",       "fun_adventures_game", "123_game",        "abc_game",           "birds_game",
+      "colours_game",   "fruits_game",         "first_word_game", "parts_of_body_game", "shapes_game",
+      "transport_game", "vegetables_game",     "match_game"};
   auto rows = list.getGames();
   ASSERT_EQ(rows.size(), 13u);
   for (size_t i = 0; i < rows.size(); ++i) {
@@ -219,7 +219,9 @@ TEST(ShippedCatalogue, FollowsTheRulesAndTheRoutingTables) {
       EXPECT_FALSE(levels[i].game) << id << ": an activity's level opens nothing";
     }
     EXPECT_FALSE(a->isComingSoon()) << id;
-    auto ends = [&](const char* s) { return id.size() > strlen(s) && id.compare(id.size() - strlen(s), strlen(s), s) == 0; };
+    auto ends = [&](const char* s) {
+      return id.size() > strlen(s) && id.compare(id.size() - strlen(s), strlen(s), s) == 0;
+    };
     if (ends("_spelling_game") || ends("_jigsaw_puzzle_game")) {
       EXPECT_GE(levelsOf(id), 2) << id;
     }
@@ -228,8 +230,9 @@ TEST(ShippedCatalogue, FollowsTheRulesAndTheRoutingTables) {
       EXPECT_LE(levelsOf(id), 11) << id;
     }
   }
-  const std::map<std::string, int> exact = {{"123_trace_game", 10}, {"123_learn_game", 10}, {"abc_trace_game", 26},
-                                            {"abc_learn_game", 26}, {"shape_swap_game", 5},  {"fun_puzzle_game", 8},
+  const std::map<std::string, int> exact = {{"123_trace_game", 10},    {"123_learn_game", 10},
+                                            {"abc_trace_game", 26},    {"abc_learn_game", 26},
+                                            {"shape_swap_game", 5},    {"fun_puzzle_game", 8},
                                             {"123_spelling_game", 10}, {"abc_jigsaw_puzzle_game", 26}};
   for (auto& [id, n] : exact) EXPECT_EQ(levelsOf(id), n) << id;
   for (const char* id : {"123_learn_game", "123_trace_game", "abc_learn_game", "abc_trace_game"})

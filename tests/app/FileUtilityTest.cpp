@@ -1,7 +1,6 @@
-#include "app/utilities/FileUtility.hpp"
-
 #include <gtest/gtest.h>
 
+#include "app/utilities/FileUtility.hpp"
 #include "engine/core/Runtime.hpp"
 #include "support/TempDir.hpp"
 
@@ -33,14 +32,16 @@ TEST(FileUtility, CopyFileReturnCodes) {
   writeText(f.docs / "seed.json", "mine");
   EXPECT_EQ(f.fu.copyFile("seed.json", Folder::Resource, "seed.json"), CopyCode::DestinationExists);
   EXPECT_EQ(readText(f.docs / "seed.json"), "mine");
-  EXPECT_EQ(f.fu.copyFile("seed.json", Folder::Resource, "seed.json", Folder::Documents, true), CopyCode::Copied);
+  EXPECT_EQ(f.fu.copyFile("seed.json", Folder::Resource, "seed.json", Folder::Documents, true),
+            CopyCode::Copied);
   EXPECT_EQ(readText(f.docs / "seed.json"), "[1]");
   EXPECT_EQ(f.fu.copyFile("empty.txt", Folder::Resource, "e.txt"), CopyCode::Copied);
   EXPECT_TRUE(fs::exists(f.docs / "e.txt"));
   EXPECT_EQ(readText(f.docs / "e.txt"), "");
   // A destination that cannot be written fails and leaves no partial file behind.
   EXPECT_EQ(f.fu.copyFile("seed.json", Folder::Resource, "no/such/dir.json"), CopyCode::Failed);
-  EXPECT_EQ(f.fu.copyFile("seed.json", Folder::Resource, "seed.json", Folder::Resource, true), CopyCode::Failed);
+  EXPECT_EQ(f.fu.copyFile("seed.json", Folder::Resource, "seed.json", Folder::Resource, true),
+            CopyCode::Failed);
 }
 
 TEST(FileUtility, JsonRoundTripAndBadFiles) {
@@ -118,8 +119,10 @@ TEST(FileUtility, UncompressReportsLaterOnTheLoop) {
   Fixture f;
   writeText(f.docs / "broken.zip", "not a zip");
   std::vector<bool> results;
-  f.fu.uncompress("broken.zip", Folder::Documents, Folder::Documents, [&](bool ok) { results.push_back(ok); });
-  f.fu.uncompress("../escape.zip", Folder::Documents, Folder::Documents, [&](bool ok) { results.push_back(ok); });
+  f.fu.uncompress("broken.zip", Folder::Documents, Folder::Documents,
+                  [&](bool ok) { results.push_back(ok); });
+  f.fu.uncompress("../escape.zip", Folder::Documents, Folder::Documents,
+                  [&](bool ok) { results.push_back(ok); });
   EXPECT_TRUE(results.empty());
   f.rt.runUntil([&] { return results.size() == 2; });
   EXPECT_EQ(results, (std::vector<bool>{false, false}));

@@ -15,8 +15,8 @@ TEST(Startup, GeometryFollowsTheScreensAspect) {
     float W, H;
   };
   const Case cases[] = {
-      {1024, 768, 960, 720},            // 4:3
-      {960, 640, 960, 640},             // exactly 1.5
+      {1024, 768, 960, 720},               // 4:3
+      {960, 640, 960, 640},                // exactly 1.5
       {1920, 1080, 640 * 16 / 9.0f, 640},  // 16:9
   };
   for (const auto& c : cases) {
@@ -186,7 +186,8 @@ TEST(Startup, AndroidVersionChoosesImmersiveOrLowProfileBars) {
     const char* version;
     bool immersive;
   };
-  for (const Case& c : {Case{"4.3", false}, Case{"4.4.2", true}, Case{"10", true}, Case{"13", true}, Case{"beta", false}}) {
+  for (const Case& c :
+       {Case{"4.3", false}, Case{"4.4.2", true}, Case{"10", true}, Case{"13", true}, Case{"beta", false}}) {
     HarnessOptions o;
     o.profile = "android-phone";
     o.environment = {{"PIMBOLO_DEVICE_PLATFORM_VERSION", c.version}};

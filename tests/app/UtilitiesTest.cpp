@@ -1,10 +1,9 @@
-#include "app/utilities/utilities.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
+#include "app/utilities/utilities.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "engine/display/Shapes.hpp"
 
@@ -25,7 +24,7 @@ TEST(Utility, WordHelpersFollowTheirTokenRules) {
   };
   const Case cases[] = {
       {"a Bad day", {"bad"}, true},
-      {"a BAD! day", {"bad"}, false},  // the mark belongs to the token
+      {"a BAD! day", {"bad"}, false},            // the mark belongs to the token
       {"very bad words", {"bad words"}, false},  // an entry with a blank never matches
       {"  spaced\tout\n", {"OUT"}, true},
       {"", {"x"}, false},
