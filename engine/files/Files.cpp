@@ -1,5 +1,7 @@
 #include "engine/files/Files.hpp"
 
+#include "engine/render/Assets.hpp"
+
 #include <algorithm>
 
 #include "engine/platform/Console.hpp"
@@ -201,16 +203,9 @@ bool Files::removeFile(const std::string& rel) {
   return fs::remove(*p, ec) && !ec;
 }
 
-bool Files::reportMissing(const std::string& name) {
-  std::lock_guard<std::mutex> lock(missingMutex_);
-  if (!missing_.insert(name).second) return false;
-  consoleLine("missing asset: " + name);
-  return true;
-}
+// One record for pictures, fonts and sounds alike, so a screen test sees every missing asset.
+bool Files::reportMissing(const std::string& name) { return Assets::instance().reportMissing(name); }
 
-std::set<std::string> Files::missingReported() const {
-  std::lock_guard<std::mutex> lock(missingMutex_);
-  return missing_;
-}
+std::set<std::string> Files::missingReported() const { return Assets::instance().missingReported(); }
 
 }  // namespace engine

@@ -81,8 +81,6 @@ class Files {
   std::vector<fs::path> resourceDirs_;
   fs::path documents_;
   mutable bool documentsReady_ = false;
-  mutable std::mutex missingMutex_;
-  std::set<std::string> missing_;
 };
 
 }  // namespace engine
