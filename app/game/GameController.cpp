@@ -34,7 +34,7 @@ bool GameController::go(const std::string& target, int fadeMs, nlohmann::json pa
 }
 
 GameController::Opened GameController::gotoGame(std::optional<int> sort) {
-  GamePtr g = games().setGame(sort);
+  GamePtr g = games().setGame(sort.value_or(1));
   if (!g) return Opened::Nothing;
   if (g->isComingSoon()) {
     s_.platform.native().showAlert({kComingSoonTitle, kComingSoonMessage, {"OK"}}, {});
