@@ -12,8 +12,13 @@
 
 namespace app {
 
+App::App(engine::Engine& engine, engine::Platform& platform, Kept& kept)
+    : kept_(kept), s_(std::make_unique<Services>(engine, platform)) {
+  startUp();
+}
+
 App::App(engine::Engine& engine, engine::Platform& platform)
-    : s_(std::make_unique<Services>(engine, platform)) {
+    : ownKept_(std::make_unique<Kept>()), kept_(*ownKept_), s_(std::make_unique<Services>(engine, platform)) {
   startUp();
 }
 
@@ -64,9 +69,13 @@ void App::startUp() {
   s.appData = std::make_unique<AppData>(*s.fileUtility);
   s.appData->start();
   s.appData->appInstallationAndUpdationDate();
+  s.amplitudeUtil = &kept_.amplitudeUtil;
+  s.amplitudeUtil->init(s);
 
   s.geometry = Geometry::fromContent(s.engine.contentWidth(), s.engine.contentHeight());
   s.urlActivityName = "";
+  s.notificationController = std::make_unique<NotificationController>(s, *s.amplitudeUtil);
+  s.notificationController->notificationRecievedFromOutSide(s.platform.native().launchArgs());
 
   if (s.device->isAndroid && !s.device->isSimulator) {
     s.geometry.androidExtraSidesWidth = androidExtraSidesWidth(
@@ -87,6 +96,7 @@ void App::startUp() {
 void App::onStartOrResume() {
   AppData& store = *s_->appData;
   store.putAndSaveAttribute("number_of_app_launches", store.number("number_of_app_launches") + 1);
+  s_->amplitudeUtil->logNewSession();
 }
 
 void App::registerScenes() {

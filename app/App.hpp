@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/Kept.hpp"
 #include "app/Services.hpp"
 #include "engine/native/SystemEvents.hpp"
 
@@ -13,6 +14,8 @@ namespace app {
 
 class App {
  public:
+  // `kept` is what survives a soft restart; without one the App keeps its own.
+  App(engine::Engine& engine, engine::Platform& platform, Kept& kept);
   App(engine::Engine& engine, engine::Platform& platform);
   ~App();
   App(const App&) = delete;
@@ -20,12 +23,15 @@ class App {
 
   Services& services() { return *s_; }
 
-  // The start/resume listener's work: the launch counter (starts and resumes together).
+  // The start/resume listener's work: the launch counter (starts and resumes together) and a
+  // new analytics session when the last one lapsed.
   void onStartOrResume();
 
  private:
   void startUp();
   void registerScenes();
+  std::unique_ptr<Kept> ownKept_;
+  Kept& kept_;
   std::unique_ptr<Services> s_;
   std::vector<std::string> sceneNames_;
   engine::SystemEvents::ListenerId startResumeListener_ = 0;

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "app/Geometry.hpp"
+#include "app/NotificationController.hpp"
 #include "app/game/AppData.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
+#include "app/utilities/AmplitudeUtil.hpp"
 #include "app/utilities/FileUtility.hpp"
 #include "app/utilities/Globals.hpp"
 #include "app/utilities/SoundController.hpp"
@@ -41,6 +43,8 @@ struct Services {
   std::unique_ptr<app::GameController> GameController;
   std::unique_ptr<SoundController> soundController;
   std::unique_ptr<AppData> appData;
+  AmplitudeUtil* amplitudeUtil = nullptr;  // kept across soft restarts (app/Kept.hpp)
+  std::unique_ptr<NotificationController> notificationController;
 };
 
 }  // namespace app

@@ -105,7 +105,9 @@ int main(int argc, char** argv) {
     native->onExit = [&e] { e.requestQuit(); };
   }
 
-  app::App pimbolo(e, platform);
+  // The analytics relay outlives a soft restart, which builds a new App on the same Kept.
+  app::Kept kept;
+  app::App pimbolo(e, platform, kept);
   // The platform's start event comes once the start-up sequence has run.
   events.emit(engine::SystemEventType::Start);
 

@@ -1,7 +1,7 @@
 #include "app/scene/Splash.hpp"
 
 #include "app/Services.hpp"
-#include "engine/display/Shapes.hpp"
+#include "engine/display/Image.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/scene/SceneManager.hpp"
 
@@ -9,27 +9,80 @@ namespace app {
 
 void Splash::create(const engine::SceneOptions&) {
   const Geometry& geo = s_.geometry;
-  auto bg = engine::make<engine::Rect>(view.get(), geo._WC, geo._HC);
-  bg->setFillColor({1, 1, 1, 1});
-  bg->setPosition(geo._w, geo._h);
-  auto title = engine::make<engine::Text>(view.get(), "Pimbolo", "", 72);
-  title->id = "splash_title";
-  title->setPosition(geo._w, geo._h - 60);
-  auto tagline = engine::make<engine::Text>(view.get(), "Let's play and learn", "", 38);
-  tagline->color = {74 / 255.0f, 145 / 255.0f, 143 / 255.0f, 1};
-  tagline->setPosition(geo._w, geo._h + 30);
-  timer_ = s_.engine.runtime().performWithDelay(kLeaveAfterMs, [this] { leave(); });
+  auto image = [&](const char* id, const char* file, float w, float h, float x, float y) {
+    auto img = engine::make<engine::Image>(view.get(), file, w, h);
+    img->id = id;
+    img->setPosition(x, y);
+    return img;
+  };
+  image("splash_background", "assets/splash/background.jpg", geo._WC, geo._HC, geo._w, geo._h);
+  image("splash_title", "assets/splash/pimbolo_text.png", 600, 121, geo._w, geo._h - 100);
+  owlOpen_ =
+      image("splash_owl_open", "assets/splash/splash_owl_open_eye.png", 129, 81, geo._w - 61, geo._h - 194);
+  owlOpen_->alpha = 0;
+  owlClosed_ = image("splash_owl_closed", "assets/splash/splash_owl_close_eye.png", 129, 81, geo._w - 61,
+                     geo._h - 194);
+  owlClosed_->alpha = 0;
+  auto second = image("splash_subtitle", "assets/splash/quillet_text.png", 488, 109, geo._w, geo._h - 20);
+
+  tagline_ = engine::make<engine::Text>(view.get(), "Let's play and learn", "fonts/KnicknackRegular.otf", 38);
+  tagline_->id = "splash_tagline";
+  tagline_->color = {74 / 255.0f, 145 / 255.0f, 143 / 255.0f, 1};
+  tagline_->alpha = 0;
+  // Its top edge on the second title's bottom edge.
+  tagline_->setPosition(geo._w, second->y + second->height() / 2 + tagline_->height() / 2);
+
+  s_.soundController->playSFX("pimbolo_quillet");
+  keep(s_.engine.runtime().performWithDelay(kOwlAtMs, [this] { showOwl(); }));
+}
+
+void Splash::showOwl() {
+  owlOpen_->alpha = 1;
+  engine::TransitionParams p;
+  p.alpha = 1;
+  p.time = kTaglineFadeMs;
+  p.onComplete = [this](engine::DisplayObject&) { afterTagline(); };
+  transitions_.push_back(s_.engine.runtime().to(tagline_, p));
+}
+
+void Splash::afterTagline() {
+  s_.soundController->playInstruction("lets_play_and_learn");
+  keep(s_.engine.runtime().performWithDelay(kPauseMs, [this] {
+    // Changes nothing on screen: it only spaces out the blink by the default transition time.
+    engine::TransitionParams p;
+    p.alpha = 1;
+    p.onComplete = [this](engine::DisplayObject&) {
+      keep(s_.engine.runtime().performWithDelay(
+          kBlinkStepMs, [this](engine::TimerEvent& e) { blink(e.count); }, 2));
+    };
+    transitions_.push_back(s_.engine.runtime().to(owlOpen_, p));
+  }));
+}
+
+void Splash::blink(int step) {
+  if (step == 1) {
+    s_.soundController->playSFX("eye_blink");
+    owlClosed_->alpha = 1;
+  } else {
+    owlClosed_->alpha = 0;
+  }
+  keep(s_.engine.runtime().performWithDelay(kLeaveAfterStepMs, [this] {
+    if (++leaveTimersFired_ == 2) leave();
+  }));
 }
 
 void Splash::leave() {
+  if (left_) return;
+  left_ = true;
   if (!s_.urlActivityName.empty()) {
     s_.GameController->goDirectToActivity(s_.urlActivityName);
-    return;
+  } else {
+    engine::SceneOptions o;
+    o.effect = "fade";
+    o.time = kMenuFadeMs;
+    manager().gotoScene(GameController::kMainMenu, o);
   }
-  engine::SceneOptions o;
-  o.effect = "fade";
-  o.time = GameController::kFallbackFadeMs;
-  manager().gotoScene(GameController::kMainMenu, o);
+  if (s_.notificationController) s_.notificationController->registerForOneSignalPushNotifications();
 }
 
 void Splash::hide(engine::ScenePhase phase) {
@@ -37,7 +90,12 @@ void Splash::hide(engine::ScenePhase phase) {
 }
 
 void Splash::destroy() {
-  if (timer_) timer_->cancel();
+  for (auto& t : timers_)
+    if (t) t->cancel();
+  for (auto& t : transitions_)
+    if (t) t->cancel();
+  timers_.clear();
+  transitions_.clear();
 }
 
 }  // namespace app

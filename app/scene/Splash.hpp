@@ -1,9 +1,24 @@
 #pragma once
-// The first screen of every start (a stand-in until the splash animation lands): it shows the
-// app's name and leaves on its own, to the main menu or to the activity a launch named.
+// "scene.Splash", the first screen of every start: the title with an owl and the tagline, the
+// jingle and the spoken "let's play and learn", one blink of the owl, and then it leaves on its
+// own: to the main menu (300 ms fade) or, when the launch named an activity, straight into it.
+// As it leaves it asks for push registration. Touches do nothing.
+//
+// Timeline from create: 0 jingle; 1300 owl shown, tagline fades in over 100 ms; then the
+// instruction and a 1500 ms pause; a no-op transition of the owl (the default duration) spaces
+// out the blink; the blink closes the eyes at +150 ms (with its sound) and opens them at +300 ms;
+// it leaves 1000 ms after the eyes opened again.
+
+#include <memory>
+#include <vector>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/scene/Scene.hpp"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
 
 namespace app {
 
@@ -12,8 +27,12 @@ struct Services;
 class Splash : public engine::Scene {
  public:
   static constexpr const char* kName = "scene.Splash";
-  // About as long as the splash animation: the main menu comes some 4.7 s after the start.
-  static constexpr engine::Ms kLeaveAfterMs = 4700;
+  static constexpr engine::Ms kOwlAtMs = 1300;
+  static constexpr engine::Ms kTaglineFadeMs = 100;
+  static constexpr engine::Ms kPauseMs = 1500;
+  static constexpr engine::Ms kBlinkStepMs = 150;
+  static constexpr engine::Ms kLeaveAfterStepMs = 1000;
+  static constexpr int kMenuFadeMs = 300;
 
   explicit Splash(Services& services) : s_(services) {}
   void create(const engine::SceneOptions&) override;
@@ -21,9 +40,19 @@ class Splash : public engine::Scene {
   void destroy() override;
 
  private:
+  void showOwl();
+  void afterTagline();
+  void blink(int step);
   void leave();
+  void keep(engine::TimerHandle t) { timers_.push_back(std::move(t)); }
+
   Services& s_;
-  engine::TimerHandle timer_;
+  std::shared_ptr<engine::Image> owlOpen_, owlClosed_;
+  std::shared_ptr<engine::Text> tagline_;
+  std::vector<engine::TimerHandle> timers_;
+  std::vector<engine::TransitionHandle> transitions_;
+  int leaveTimersFired_ = 0;
+  bool left_ = false;
 };
 
 }  // namespace app

@@ -13,6 +13,27 @@ void SoundController::playBgMusic() {
   audio_.play(kBackground, audio_.loadSound(kBackgroundMusic), -1);
 }
 
+namespace {
+// The keys played so far; the full key table replaces this.
+const char* soundPath(const std::string& key) {
+  if (key == "pimbolo_quillet") return "assets/sounds/pimbolo_quillet.mp3";
+  if (key == "lets_play_and_learn") return "assets/sounds/lets_play_and_learn.mp3";
+  if (key == "eye_blink") return "assets/sounds/effect/eye_blink.mp3";
+  return nullptr;
+}
+}  // namespace
+
+void SoundController::playSFX(const std::string& key) {
+  audio_.stop(kSfx);
+  if (const char* path = soundPath(key)) audio_.play(kSfx, audio_.loadSound(path));
+}
+
+void SoundController::playInstruction(const std::string& key, engine::SoundCallback onComplete) {
+  audio_.stop(kNormal);
+  if (const char* path = soundPath(key))
+    audio_.play(kNormal, audio_.loadSound(path), 0, std::move(onComplete));
+}
+
 void SoundController::set_Sfx_Volume(float v) {
   audio_.setVolume(kSfx, v);
   audio_.setVolume(kYay, v);

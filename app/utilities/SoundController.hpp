@@ -2,6 +2,8 @@
 // `soundController`: the app's fixed audio channels and the user's switches. This holds the
 // music channel and the volumes that start-up and navigation set.
 
+#include <string>
+
 #include "engine/audio/Audio.hpp"
 
 namespace app {
@@ -19,6 +21,10 @@ class SoundController {
   // Plays the music looping for ever; a play while it already runs leaves it running.
   void playBgMusic();
   void stopBgMusic() { audio_.stop(kBackground); }
+
+  // Stop the channel, then play the key's sound on it (a key without a sound plays nothing).
+  void playSFX(const std::string& key);
+  void playInstruction(const std::string& key, engine::SoundCallback onComplete = {});
 
   void set_Master_Volume(float v) { audio_.setMasterVolume(v); }
   void set_Sfx_Volume(float v);

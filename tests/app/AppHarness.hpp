@@ -21,6 +21,7 @@ struct HarnessOptions {
   std::optional<nlohmann::json> catalogue;          // replaces game/parameters.json
   const testsupport::TempDir* documents = nullptr;  // shared between runs; a fresh one otherwise
   std::map<std::string, std::string> environment;   // PIMBOLO_* settings overrides
+  engine::LaunchArgs launch;                        // what the app was opened with
 };
 
 class Harness {
@@ -41,6 +42,7 @@ class Harness {
     po.recording = true;
     po.environment = opts_.environment;
     platform = std::make_unique<engine::Platform>(engine->runtime(), po);
+    platform->recordingNative()->setLaunchArgs(opts_.launch);
     start();
   }
   ~Harness() {
@@ -51,7 +53,7 @@ class Harness {
 
   // Builds the app (again, for a soft restart) and delivers the platform's start event.
   void start() {
-    app = std::make_unique<app::App>(*engine, *platform);
+    app = std::make_unique<app::App>(*engine, *platform, kept);
     platform->systemEvents().emit(engine::SystemEventType::Start);
   }
   void restart() {
@@ -79,6 +81,7 @@ class Harness {
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::Platform> platform;
   std::unique_ptr<app::App> app;
+  app::Kept kept;  // outlives restarts, as main's does
 
  private:
   HarnessOptions opts_;
