@@ -10,6 +10,16 @@
 
 namespace engine {
 
+namespace {
+// Each animatable field of TransitionParams and the object property it drives.
+constexpr std::pair<std::optional<float> TransitionParams::*, Prop> kAnimated[] = {
+    {&TransitionParams::x, Prop::X},           {&TransitionParams::y, Prop::Y},
+    {&TransitionParams::xScale, Prop::XScale}, {&TransitionParams::yScale, Prop::YScale},
+    {&TransitionParams::rotation, Prop::Rotation}, {&TransitionParams::alpha, Prop::Alpha},
+    {&TransitionParams::width, Prop::Width},   {&TransitionParams::height, Prop::Height},
+};
+}  // namespace
+
 void Timer::cancel() { cancelled_ = true; }
 
 void Timer::pause() {
@@ -92,7 +102,9 @@ void Runtime::runFrame() {
   for (auto& l : listeners) {
     if (l->removed) continue;
     auto fn = l->fn;
-    guard([&] { fn(t); }, "frame");
+    // A listener that threw is not called again, so an error in it is reported once, not on
+    // every frame.
+    if (!guard([&] { fn(t); }, "frame")) l->removed = true;
   }
   std::erase_if(frameListeners_, [](const auto& l) { return l->removed; });
   updateTransitions();
@@ -141,8 +153,9 @@ void Runtime::fireTimer(const TimerHandle& t) {
   }
   TimerEvent e{t->fired_, now_};
   auto fn = t->fn_;
-  if (fn) guard([&] { fn(e); }, "timer");
-  if (t->finished_) t->fn_ = nullptr;
+  // A repeating timer that threw stops, for the same reason as a frame listener.
+  if (fn && !guard([&] { fn(e); }, "timer")) t->cancelled_ = true;
+  if (!t->active()) t->fn_ = nullptr;
 }
 
 void Runtime::cancelAllTimers() {
@@ -181,20 +194,13 @@ TransitionHandle Runtime::to(std::shared_ptr<DisplayObject> target, TransitionPa
 TransitionHandle Runtime::from(std::shared_ptr<DisplayObject> target, TransitionParams params) {
   if (!target) return to(nullptr, {});
   TransitionParams back = params;
-  auto swap = [&](std::optional<float>& field, Prop p) {
-    if (!field) return;
-    float current = target->get(p);
-    target->set(p, *field);
-    field = current;
-  };
-  swap(back.x, Prop::X);
-  swap(back.y, Prop::Y);
-  swap(back.xScale, Prop::XScale);
-  swap(back.yScale, Prop::YScale);
-  swap(back.rotation, Prop::Rotation);
-  swap(back.alpha, Prop::Alpha);
-  swap(back.width, Prop::Width);
-  swap(back.height, Prop::Height);
+  for (auto [field, prop] : kAnimated) {
+    std::optional<float>& v = back.*field;
+    if (!v) continue;
+    float current = target->get(prop);
+    target->set(prop, *v);
+    v = current;
+  }
   return to(std::move(target), std::move(back));
 }
 
@@ -219,20 +225,13 @@ void Runtime::beginTransition(Transition& t) {
   t.begun_ = true;
   t.channels_.clear();
   const auto& p = t.p_;
-  auto add = [&](const std::optional<float>& v, Prop prop) {
-    if (!v) return;
+  for (auto [field, prop] : kAnimated) {
+    const std::optional<float>& v = p.*field;
+    if (!v) continue;
     float from = t.target_->get(prop);
     float to = p.delta ? from + *v : *v;
     t.channels_.push_back({static_cast<int>(prop), from, to});
-  };
-  add(p.x, Prop::X);
-  add(p.y, Prop::Y);
-  add(p.xScale, Prop::XScale);
-  add(p.yScale, Prop::YScale);
-  add(p.rotation, Prop::Rotation);
-  add(p.alpha, Prop::Alpha);
-  add(p.width, Prop::Width);
-  add(p.height, Prop::Height);
+  }
   if (p.onStart) {
     auto fn = p.onStart;
     auto tgt = t.target_;
