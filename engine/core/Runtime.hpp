@@ -141,7 +141,8 @@ class Runtime {
   void drainQueue();
 
   // Every dispatch into app code runs through guard(): an exception reaches the error
-  // handler and the loop goes on.
+  // handler and the loop goes on. A frame listener or a repeating timer that threw is not
+  // called again.
   using ErrorHandler = std::function<void(const std::string& message, const std::string& trace)>;
   void setErrorHandler(ErrorHandler h) { errorHandler_ = std::move(h); }
   bool guard(const std::function<void()>& fn, const char* where = "dispatch");

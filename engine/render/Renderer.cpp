@@ -120,6 +120,18 @@ SDL_Texture* Renderer::fileTexture(const std::string& path) {
   return it->second.tex;
 }
 
+size_t Renderer::textureBytes() const {
+  size_t bytes = 0;
+  auto add = [&](const auto& map) {
+    for (const auto& [key, t] : map)
+      if (t.tex) bytes += size_t(t.w) * size_t(t.h) * 4;
+  };
+  add(images_);
+  add(texts_);
+  add(owned_);
+  return bytes;
+}
+
 void Renderer::forgetTexture(const std::string& key) {
   for (const std::string& k : {key, "file:" + key}) {
     auto it = images_.find(k);

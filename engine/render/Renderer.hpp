@@ -81,6 +81,9 @@ class Renderer {
   // A texture made from a file path on disk (paint layers, captured pictures); not reported.
   SDL_Texture* fileTexture(const std::string& path);
   void forgetTexture(const std::string& key);
+  // Bytes held by the textures this renderer keeps (pictures, texts, owned pixels), at 4 bytes
+  // a pixel.
+  size_t textureBytes() const;
 
   // The pixel rectangle that drawing reaches now: the target within the current clip.
   SDL_Rect drawableArea() const;

@@ -37,6 +37,12 @@ void SceneManager::registerScene(const std::string& name, SceneFactory factory) 
   factories_[name] = std::move(factory);
 }
 
+void SceneManager::unregisterScene(const std::string& name) {
+  factories_.erase(name);
+  std::erase_if(pending_, [&](const Request& r) { return r.kind != Request::HideOverlay && r.name == name; });
+  removeScene(name);
+}
+
 Scene* SceneManager::getScene(const std::string& name) const {
   auto it = scenes_.find(name);
   return it == scenes_.end() ? nullptr : it->second.get();

@@ -40,6 +40,10 @@ class SceneManager {
   // Registers (or replaces) the factory of a scene name.
   void registerScene(const std::string& name, SceneFactory factory);
   bool hasScene(const std::string& name) const { return factories_.count(name) > 0; }
+  // Forgets a scene name: its factory goes at once, changes to it still waiting their turn are
+  // dropped, and a created scene is removed as removeScene does. A factory that reaches objects
+  // about to be destroyed can thus never run again.
+  void unregisterScene(const std::string& name);
 
   // Goes to a scene. An unknown name writes a console line and changes nothing (false). Going to
   // the scene that is already current does nothing. An overlay that shows is hidden first.
