@@ -2,8 +2,10 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "AppHarness.hpp"
 #include "app/utilities/AmplitudeUtil.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
@@ -138,6 +140,7 @@ TEST(AmplitudeUtil, DeviceFieldsOverrideCallerPropertiesOnTheSimulator) {
                        {"platform_version", "x"},
                        {"count", 2},
                        {"story_id", "s1"}});
+  r.settle();  // live events may reach the relay in either order
   r.amp->logEvent("Plain");
   r.settle();
   auto got = r.server.requests();
@@ -181,8 +184,13 @@ TEST(AmplitudeUtil, SessionsLapseAfterMoreThan900Seconds) {
   r.settle();
   auto got = r.server.requests();
   ASSERT_EQ(got.size(), 2u);
-  for (const auto& req : got) EXPECT_EQ(nlohmann::json::parse(req.body)["event_type"], "New Session Started");
-  EXPECT_EQ(nlohmann::json::parse(got[1].body)["session_id"], "1700000911000");
+  std::set<std::string> sessions;  // live events may reach the relay in either order
+  for (const auto& req : got) {
+    auto e = nlohmann::json::parse(req.body);
+    EXPECT_EQ(e["event_type"], "New Session Started");
+    sessions.insert(e["session_id"].get<std::string>());
+  }
+  EXPECT_EQ(sessions, (std::set<std::string>{"1700000010000", "1700000911000"}));
 
   // A later start-up on the same relay: a new session id without an event; the last send kept.
   r.now += 100;
@@ -287,4 +295,34 @@ TEST(AmplitudeUtil, AnUnreadableQueueCountsAsEmpty) {
   auto q = r.queue();
   ASSERT_EQ(q.size(), 1u);
   EXPECT_EQ(nlohmann::json::parse(q[0]["body"].get<std::string>())["event_type"], "late");
+}
+
+TEST(AmplitudeUtil, TheAppKeepsTheRelayAcrossASoftRestart) {
+  standin::StandInServer relay;
+  ASSERT_TRUE(relay.start());
+  apptest::HarnessOptions o;
+  o.environment = {{"PIMBOLO_RELAY_BASE_URL", relay.url()}};
+  apptest::Harness h(o);
+  ASSERT_EQ(h.s().amplitudeUtil, &h.kept.amplitudeUtil);
+  EXPECT_TRUE(h.engine->runtime().runUntil([&] { return relay.requestCount() == 1; }, 10000));
+  EXPECT_EQ(nlohmann::json::parse(relay.requests()[0].body)["event_type"], "New Session Started");
+  auto lastSend = h.kept.amplitudeUtil.lastSendTime();
+  ASSERT_TRUE(lastSend);
+
+  // An event fails while the relay is unreachable and waits in the queue.
+  h.platform->settings().set(engine::setting::kRelayBaseUrl, "http://127.0.0.1:1");
+  h.s().amplitudeUtil->logEvent("Screen Opened", {{"screen_name", "MainScrollMenu"}});
+  auto queueFile = h.docs() / AmplitudeUtil::kQueueFile;
+  EXPECT_TRUE(h.engine->runtime().runUntil([&] { return std::filesystem::exists(queueFile); }, 10000));
+
+  // The restart runs init on the same relay: no new session event, the queue is resent.
+  h.platform->settings().set(engine::setting::kRelayBaseUrl, relay.url());
+  h.restart();
+  EXPECT_EQ(h.s().amplitudeUtil, &h.kept.amplitudeUtil);
+  EXPECT_TRUE(h.engine->runtime().runUntil([&] { return !h.kept.amplitudeUtil.resendUnderWay(); }, 10000));
+  h.engine->runtime().runUntil([] { return false; }, 100);
+  ASSERT_EQ(relay.requestCount(), 2u);
+  EXPECT_EQ(nlohmann::json::parse(relay.requests()[1].body)["event_type"], "Screen Opened");
+  EXPECT_EQ(nlohmann::json::parse(readText(queueFile)), nlohmann::json::array());
+  EXPECT_GE(*h.kept.amplitudeUtil.lastSendTime(), *lastSend);
 }
