@@ -1,15 +1,20 @@
 #pragma once
 // `utility`: the app's shared helpers: the one random generator and its draws, distances, word
-// tests on text, and the Android back key.
+// tests on text, the Android back key, the support mail, the parental gate and the rating
+// trigger.
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/files/Files.hpp"
 
 namespace engine {
 class DisplayObject;
@@ -18,12 +23,33 @@ class DisplayObject;
 namespace app {
 
 struct Services;
+class ParentalGate;
+class RatePopups;
+
+// A file to attach to the support mail: a name inside a folder, and its MIME type.
+struct MailAttachmentSpec {
+  engine::Folder baseDir = engine::Folder::Documents;
+  std::string filename;
+  std::string type;
+};
+struct EmailOptions {
+  bool isRateUsFeedback = false;
+  bool isCrashReport = false;
+  std::optional<MailAttachmentSpec> attachment;
+};
 
 class Utility {
  public:
   // The platform timer: whole milliseconds since the app started (the virtual clock).
   using Clock = std::function<int64_t()>;
   explicit Utility(Clock clock);
+  // Takes down the gate and the popups it opened: they must not outlive the services.
+  ~Utility();
+  Utility(const Utility&) = delete;
+  Utility& operator=(const Utility&) = delete;
+
+  // The wall clock in whole seconds since the epoch (tests set their own).
+  std::function<int64_t()> wallClock = [] { return static_cast<int64_t>(std::time(nullptr)); };
 
   // A deep copy of a table (object or list); nothing for any other value.
   static std::optional<nlohmann::json> copyTable(const nlohmann::json& t);
@@ -73,6 +99,23 @@ class Utility {
   // exit. Returns the listener's id, which the caller removes when it is torn down.
   uint64_t initAndroidBackButton(Services& services);
 
+  // Opens the mail composer with the support mail: the device's details in the body, the
+  // support address as recipient, the attachment when one is given. False when it did not open.
+  bool showEmailPopup(Services& services, const EmailOptions& options = {});
+  // The support mail's body.
+  std::string supportMailBody(const Services& services, const EmailOptions& options) const;
+
+  // Shows the parental gate (replacing one still up); once it has gone, callback(true) when it
+  // was answered, callback(false) when it was closed.
+  void parentalCheck(Services& services, std::function<void(bool)> callback);
+  const std::shared_ptr<ParentalGate>& parentalGate() const { return gate_; }
+
+  // The automatic rating popup: shown once the app has been launched twice, and again once
+  // kRateUsRepeatSeconds have passed since it was last shown.
+  static constexpr int64_t kRateUsRepeatSeconds = 30 * 24 * 3600;
+  void showRateUsPopup(Services& services);
+  RatePopups* ratePopups() const { return ratePopups_.get(); }
+
   // True when both objects' origins, in content space, differ by less than dx in x and less
   // than dy in y; false when either is missing.
   static bool doesObjectsOnSamePosition(const engine::DisplayObject* a, const engine::DisplayObject* b,
@@ -90,6 +133,8 @@ class Utility {
   Clock clock_;
   std::mt19937 rng_;
   bool wifi_ = false, cellular_ = false;
+  std::shared_ptr<ParentalGate> gate_;
+  std::unique_ptr<RatePopups> ratePopups_;
 };
 
 }  // namespace app

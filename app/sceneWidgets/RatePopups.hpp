@@ -1,0 +1,36 @@
+#pragma once
+// A holder of one rating popup and the feedback popup it may lead to, wired together: the
+// rating popup's "feedback" shows the feedback popup, whose "feedback" opens the support mail
+// marked as rating feedback. Opening again removes the earlier pair first; the holder's end
+// removes what it holds.
+
+#include <memory>
+
+namespace app {
+
+struct Services;
+class RateUsPopup;
+class RateFeedbackPopup;
+
+class RatePopups {
+ public:
+  explicit RatePopups(Services& services) : s_(services) {}
+  ~RatePopups();
+  RatePopups(const RatePopups&) = delete;
+  RatePopups& operator=(const RatePopups&) = delete;
+
+  // Removes the earlier popups, then makes and shows a rating popup.
+  void open();
+  void clear();
+
+  const std::shared_ptr<RateUsPopup>& ratePopup() const { return rate_; }
+  const std::shared_ptr<RateFeedbackPopup>& feedbackPopup() const { return feedback_; }
+
+ private:
+  void openFeedback();
+  Services& s_;
+  std::shared_ptr<RateUsPopup> rate_;
+  std::shared_ptr<RateFeedbackPopup> feedback_;
+};
+
+}  // namespace app

@@ -1,0 +1,207 @@
+#include "app/utilities/ParentalGate.hpp"
+
+#include "app/Services.hpp"
+#include "app/sceneWidgets/ParentalButtons.hpp"
+#include "app/utilities/ButtonUtility.hpp"
+#include "engine/display/Shapes.hpp"
+#include "engine/display/Text.hpp"
+#include "engine/render/Fonts.hpp"
+
+namespace app {
+
+namespace {
+constexpr engine::Color kGrey100{100 / 255.0f, 100 / 255.0f, 100 / 255.0f, 1};
+constexpr engine::Color kGrey200{200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 1};
+constexpr engine::Color kTitleGreen{134 / 255.0f, 186 / 255.0f, 94 / 255.0f, 1};
+constexpr engine::Color kBoxOrange{239 / 255.0f, 198 / 255.0f, 130 / 255.0f, 1};
+constexpr engine::Color kWrongRed{231 / 255.0f, 65 / 255.0f, 71 / 255.0f, 1};
+
+std::shared_ptr<engine::Text> text(engine::Group* parent, const std::string& s, const char* font, float size,
+                                   engine::Color color) {
+  auto t = engine::make<engine::Text>(parent, s, font, size);
+  t->color = color;
+  return t;
+}
+}  // namespace
+
+const std::vector<std::pair<std::string, std::string>>& ParentalGate::questions() {
+  static const std::vector<std::pair<std::string, std::string>> list = {
+      {"2 x 3 = ", "6"},  {"2 x 4 = ", "8"},  {"3 x 3 = ", "9"},  {"1 x 5 = ", "5"},
+      {"3 x 4 = ", "12"}, {"2 x 7 = ", "14"}, {"4 + 3 = ", "7"},  {"2 + 5 = ", "7"},
+      {"5 + 4 = ", "9"},  {"8 + 4 = ", "12"}, {"7 + 6 = ", "13"},
+  };
+  return list;
+}
+
+ParentalGate::ParentalGate(Services& services, Options options) : s_(services), opts_(std::move(options)) {
+  id = "parental_gate";
+  const auto& list = questions();
+  const auto& [q, a] = list[static_cast<size_t>(s_.utility->randomInt(1, static_cast<int>(list.size())) - 1)];
+  question_ = q;
+  answer_ = a;
+}
+
+ParentalGate::~ParentalGate() {
+  if (lockout_) lockout_->cancel();
+}
+
+std::shared_ptr<ParentalGate> ParentalGate::init(Services& services, Options options) {
+  auto gate = std::make_shared<ParentalGate>(services, std::move(options));
+  gate->build();
+  gate->alpha = 0;
+  services.engine.stage().insert(gate);
+  return gate;
+}
+
+void ParentalGate::build() {
+  const Geometry& geo = s_.geometry;
+  // The gate takes every touch from the moment it is made, while still transparent too, so
+  // nothing beneath it can be reached during the fades.
+  isHitTestable = true;
+
+  auto backdrop = engine::make<engine::Rect>(this, geo._WC, geo._H);
+  backdrop->id = "parental_backdrop";
+  backdrop->setFillColor({1, 1, 1, 1});
+  backdrop->setPosition(geo._w, geo._h);
+  backdrop->addTouchListener([](const engine::TouchEvent&) { return true; });
+  backdrop->addTapListener([](const engine::TapEvent&) { return true; });
+
+  auto divider = engine::make<engine::Rect>(this, 2, geo._H - 200);
+  divider->setFillColor(kGrey200);
+  divider->setPosition(geo._w, geo._h);
+
+  auto keypad = ParentalButtons::init(s_.engine.touch(), {[this](const KeypadEvent& e) { onKey(e); }});
+  engine::Bounds kb = keypad->childrenBounds();
+  keypad->setPosition(geo._w + 80 - kb.xMin, geo._h);
+  insert(keypad);
+
+  // The text column, built around its own axis and then moved into place.
+  auto column = engine::make<engine::Group>(this);
+  auto title = text(column.get(), "Parental Gate", engine::Fonts::kSystemFontBold, 40, kTitleGreen);
+  auto line1 = text(column.get(), "Please complete the given", engine::Fonts::kSystemFont, 30, kGrey100);
+  line1->y = title->height() * 0.5f + 20 + line1->height() * 0.5f;
+  auto line2 = text(column.get(), "equation", engine::Fonts::kSystemFont, 30, kGrey100);
+  line2->y = line1->y + (line1->height() + line2->height()) * 0.5f;
+
+  const float boxW = 120, boxH = 50;
+  const float rowY = line2->y + line2->height() * 0.5f + 30 + boxH * 0.5f;
+  auto q = text(column.get(), question_, engine::Fonts::kSystemFont, 40, kGrey100);
+  q->id = "question";
+  q->setPosition(-60, rowY);
+  auto box = engine::make<engine::Rect>(column.get(), boxW, boxH, 4);
+  box->id = "answer_box";
+  box->setFillColor(kBoxOrange);
+  box->setPosition(q->x + q->width() * 0.5f + boxW * 0.5f, rowY);
+  inputText_ = text(column.get(), "", engine::Fonts::kSystemFont, 40, kGrey100);
+  inputText_->id = "input";
+  inputText_->setPosition(box->x, rowY);
+
+  wrong_ = text(column.get(), "Wrong", engine::Fonts::kSystemFontBold, 32, kWrongRed);
+  wrong_->id = "wrong";
+  wrong_->y = 260;
+  wrong_->isVisible = false;
+
+  engine::Bounds cb = column->childrenBounds();
+  column->setPosition(geo._w - 80 - cb.xMax, geo._h - (cb.yMin + cb.yMax) * 0.5f);
+
+  ButtonUtility::ButtonOptions close;
+  close.id = "close";
+  close.noOverState = true;
+  close.width = close.height = 102;
+  close.defaultFile = "assets/home_back_botton.png";
+  close.overFile = "assets/home_back_botton_over.png";
+  close.onRelease = [this](const ButtonUtility::ButtonEvent&) {
+    if (!leaving_) finish(false);
+    return true;
+  };
+  auto closeButton = ButtonUtility::newButton(s_.engine.touch(), std::move(close));
+  closeButton->setPosition(54, 54);
+  insert(closeButton);
+}
+
+bool ParentalGate::wrongShown() const {
+  return wrong_ && wrong_->isVisible && wrong_->alpha > 0;
+}
+
+void ParentalGate::show() {
+  if (leaving_) return;
+  if (fade_) fade_->cancel();
+  engine::TransitionParams p;
+  p.alpha = 1;
+  p.time = kFadeMs;
+  fade_ = s_.engine.runtime().to(shared_from_this(), std::move(p));
+}
+
+void ParentalGate::hide(std::function<void()> done) {
+  if (fade_) fade_->cancel();
+  engine::TransitionParams p;
+  p.alpha = 0;
+  p.time = kFadeMs;
+  p.onComplete = [this, done = std::move(done)](engine::DisplayObject&) {
+    stop();
+    removeSelf();
+    if (done) done();
+  };
+  fade_ = s_.engine.runtime().to(shared_from_this(), std::move(p));
+}
+
+void ParentalGate::stop() {
+  if (lockout_) lockout_->cancel();
+  lockout_.reset();
+}
+
+void ParentalGate::dismiss() {
+  leaving_ = true;
+  inputEnabled_ = false;
+  stop();
+  if (fade_) fade_->cancel();
+  fade_.reset();
+  removeSelf();
+}
+
+void ParentalGate::onKey(const KeypadEvent& e) {
+  if (e.phase != "btn_pressed" || !inputEnabled_) return;
+  if (e.isClear()) {
+    if (input_.empty()) return;
+    input_.pop_back();
+  } else {
+    // The input never grows past the answer's length: a verdict always comes first.
+    if (e.key.size() != 1 || e.key[0] < '0' || e.key[0] > '9') return;
+    input_ += e.key;
+  }
+  inputText_->setText(input_);
+  judge();
+}
+
+void ParentalGate::judge() {
+  if (input_.size() < answer_.size()) return;
+  if (input_ == answer_) {
+    finish(true);
+    return;
+  }
+  inputEnabled_ = false;
+  wrong_->isVisible = true;
+  wrong_->alpha = 1;
+  stop();
+  lockout_ = s_.engine.runtime().performWithDelay(kLockoutMs, [this] {
+    lockout_.reset();
+    if (leaving_) return;
+    wrong_->isVisible = false;
+    input_.clear();
+    inputText_->setText(input_);
+    inputEnabled_ = true;
+  });
+}
+
+void ParentalGate::finish(bool answeredRight) {
+  leaving_ = true;
+  inputEnabled_ = false;
+  // A lockout still pending must not re-enable the keys of a gate on its way out.
+  stop();
+  Callback cb = opts_.callback;
+  hide([cb, answeredRight] {
+    if (cb) cb(answeredRight);
+  });
+}
+
+}  // namespace app
