@@ -65,6 +65,10 @@ void App::startUp() {
   s.GAMESLIST->start();
   s.GameController = std::make_unique<app::GameController>(s);
   s.soundController = std::make_unique<SoundController>(s.platform.audio(), s);
+  s.confettiParticles = std::make_unique<ConfettiParticlesModule>(rt, *s.utility);
+  s.bubbleConfettiParticles = std::make_unique<BubbleConfettiModule>(rt, *s.utility);
+  s.particleSpark = std::make_unique<ParticleSpark>(rt, s.engine.stage(),
+                                                    static_cast<uint32_t>(s.utility->randomInt(0, 1 << 30)));
   if (!s.device->isAndroid) UniversalLinks::init();
   s.globals.init();
   s.appData = std::make_unique<AppData>(*s.fileUtility);

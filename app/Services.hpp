@@ -11,8 +11,11 @@
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/utilities/AmplitudeUtil.hpp"
+#include "app/utilities/BubbleConfetti.hpp"
+#include "app/utilities/ConfettiParticles.hpp"
 #include "app/utilities/FileUtility.hpp"
 #include "app/utilities/Globals.hpp"
+#include "app/utilities/ParticleSpark.hpp"
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/device.hpp"
 #include "app/utilities/utilities.hpp"
@@ -42,6 +45,9 @@ struct Services {
   std::unique_ptr<GamesList> GAMESLIST;
   std::unique_ptr<app::GameController> GameController;
   std::unique_ptr<SoundController> soundController;
+  std::unique_ptr<ConfettiParticlesModule> confettiParticles;
+  std::unique_ptr<BubbleConfettiModule> bubbleConfettiParticles;
+  std::unique_ptr<ParticleSpark> particleSpark;  // sparks at a point, for the learning activities
   std::unique_ptr<AppData> appData;
   AmplitudeUtil* amplitudeUtil = nullptr;  // kept across soft restarts (app/Kept.hpp)
   std::unique_ptr<NotificationController> notificationController;

@@ -59,9 +59,20 @@ std::shared_ptr<engine::Group> textButton(engine::Group* parent, const std::stri
   t->color = {0.1f, 0.2f, 0.4f, 1};
   return g;
 }
+
+ActivitySceneParams form(const PlaceholderSpec& spec) {
+  ActivitySceneParams p;
+  p.home = spec.home == Home::FirstParent ? HomeAction::FirstParentGame
+           : spec.home == Home::BackScene ? HomeAction::GameplayBackScene
+                                          : HomeAction::Own;
+  return p;
+}
 }  // namespace
 
-void PlaceholderScene::create(const engine::SceneOptions&) {
+PlaceholderScene::PlaceholderScene(Services& services, PlaceholderSpec spec)
+    : ActivityScene(services, form(spec)), s_(services), spec_(spec) {}
+
+void PlaceholderScene::buildBackground() {
   const Geometry& geo = s_.geometry;
   auto bg = engine::make<engine::Rect>(view.get(), geo._WC, geo._HC);
   bg->id = "background";
@@ -70,42 +81,30 @@ void PlaceholderScene::create(const engine::SceneOptions&) {
   auto title = engine::make<engine::Text>(view.get(), name(), "", 30);
   title->id = "scene_title";
   title->setPosition(geo._w, 60);
-  content_ = engine::make<engine::Group>(view.get());
+}
+
+void PlaceholderScene::buildContent(const engine::SceneOptions&) {
   if (spec_.kind == Kind::LevelMap)
     buildLevelItems();
   else
     buildRound();
-
-  ButtonUtility::ButtonOptions home;
-  home.id = "home";
-  home.width = home.height = 102;
-  home.defaultFile = "assets/home_back_botton.png";
-  home.overFile = "assets/home_back_botton_over.png";
-  home.noOverState = true;
-  home.onRelease = [this](const engine::ButtonEvent&) {
-    goHome();
-    return true;
-  };
-  auto button = ButtonUtility::newButton(s_.engine.touch(), home);
-  button->setPosition(54, 54);
-  view->insert(button);
 }
 
 void PlaceholderScene::buildRound() {
   ++rounds_;
-  content_->removeAllChildren();
+  content().removeAllChildren();
   const Geometry& geo = s_.geometry;
   GamePtr g = s_.GameController->getCurrentGame();
   std::string what = g ? g->getId() + " level " + std::to_string(g->getCurrentLevel()) : "no activity";
-  auto label = engine::make<engine::Text>(content_.get(), what, "", 26);
+  auto label = engine::make<engine::Text>(&content(), what, "", 26);
   label->id = "activity_label";
   label->setPosition(geo._w, geo._h - 40);
   if (spec_.kind != Kind::Rounds) return;
-  auto win = textButton(content_.get(), "win_round", "win round", 240, 80, 28);
+  auto win = textButton(&content(), "win_round", "win round", 240, 80, 28);
   win->setPosition(geo._w, geo._h + 80);
   win->addTapListener([this](const engine::TapEvent&) {
     // The continuation builds the next round in place, as a won round of an activity does.
-    s_.GameController->gotoNext([this](bool) { buildRound(); });
+    nextRound([this] { buildRound(); });
     return true;
   });
 }
@@ -120,7 +119,7 @@ void PlaceholderScene::buildLevelItems() {
   float left = geo._w - (perRow * (w + gap) - gap) * 0.5f + w * 0.5f;
   for (size_t i = 0; i < levels.size(); ++i) {
     int n = static_cast<int>(i) + 1;
-    auto item = textButton(content_.get(), levels[i].name, std::to_string(n), w, h, 24);
+    auto item = textButton(&content(), levels[i].name, std::to_string(n), w, h, 24);
     item->setPosition(left + static_cast<float>(i % perRow) * (w + gap),
                       150 + static_cast<float>(i / perRow) * (h + gap));
     item->addTapListener([this, n](const engine::TapEvent&) {
@@ -132,30 +131,16 @@ void PlaceholderScene::buildLevelItems() {
   }
 }
 
-void PlaceholderScene::goHome() {
-  switch (spec_.home) {
-    case Home::FirstParent:
-      s_.GameController->goBackToFirstParentGame();
-      break;
-    case Home::BackScene:
-      s_.GameController->gotoGameplayBackScene();
-      break;
-    case Home::StoryList: {
-      engine::SceneOptions o;
-      o.effect = "fade";
-      o.time = GameController::kFadeMs;
-      o.params = {{"scrollY", 0}};
-      manager().gotoScene("scene.Stories.StoryBotSelection", o);
-      break;
-    }
+void PlaceholderScene::onHome() {
+  if (spec_.home != Home::StoryList) {
+    ActivityScene::onHome();
+    return;
   }
-}
-
-void PlaceholderScene::show(engine::ScenePhase, const engine::SceneOptions&) {}
-
-void PlaceholderScene::hide(engine::ScenePhase phase) {
-  // Built anew on the next visit.
-  if (phase == engine::ScenePhase::Did) manager().removeScene(name());
+  engine::SceneOptions o;
+  o.effect = "fade";
+  o.time = GameController::kFadeMs;
+  o.params = {{"scrollY", 0}};
+  manager().gotoScene("scene.Stories.StoryBotSelection", o);
 }
 
 }  // namespace app

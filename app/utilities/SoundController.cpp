@@ -4,6 +4,9 @@
 
 namespace app {
 
+SoundController::SoundController(engine::Audio& audio, const Services& services)
+    : audio_(audio), s_(services), keys_(SoundLoader::load(services.platform.files())) {}
+
 bool SoundController::switchedOff(const char* key) const {
   return s_.appData && s_.appData->flag(key);
 }
@@ -13,25 +16,46 @@ void SoundController::playBgMusic() {
   audio_.play(kBackground, audio_.loadSound(kBackgroundMusic), -1);
 }
 
-namespace {
-// The keys played so far; the full key table replaces this.
-const char* soundPath(const std::string& key) {
-  if (key == "pimbolo_quillet") return "assets/sounds/pimbolo_quillet.mp3";
-  if (key == "lets_play_and_learn") return "assets/sounds/lets_play_and_learn.mp3";
-  if (key == "eye_blink") return "assets/sounds/effect/eye_blink.mp3";
-  return nullptr;
+void SoundController::playKey(int channel, const std::string& key, int loops,
+                              engine::SoundCallback onComplete) {
+  audio_.stop(channel);
+  auto path = keys_.path(key);
+  if (path) {
+    audio_.play(channel, audio_.loadSound(*path), loops, std::move(onComplete));
+    return;
+  }
+  // Nothing to play: the completion still comes, on the loop like any other.
+  if (onComplete) {
+    engine::Runtime* rt = &s_.engine.runtime();
+    rt->post([rt, cb = std::move(onComplete), channel, key] {
+      rt->guard([&] { cb(engine::SoundCompletion{channel, true, key}); }, "audio completion");
+    });
+  }
 }
-}  // namespace
 
 void SoundController::playSFX(const std::string& key) {
-  audio_.stop(kSfx);
-  if (const char* path = soundPath(key)) audio_.play(kSfx, audio_.loadSound(path));
+  playKey(kSfx, key, 0, {});
+}
+
+void SoundController::playYay() {
+  playKey(kYay, kCheer, 0, {});
+}
+
+void SoundController::playLoopedSfx(const std::string& key, engine::SoundCallback onComplete, int loops) {
+  playKey(kLooped, key, loops, std::move(onComplete));
 }
 
 void SoundController::playInstruction(const std::string& key, engine::SoundCallback onComplete) {
-  audio_.stop(kNormal);
-  if (const char* path = soundPath(key))
-    audio_.play(kNormal, audio_.loadSound(path), 0, std::move(onComplete));
+  playKey(kNormal, key, 0, std::move(onComplete));
+}
+
+void SoundController::playWord(const std::string& key) {
+  playKey(kWord, key, 0, {});
+}
+
+void SoundController::playStory(const std::string& fileName, engine::SoundCallback onComplete) {
+  audio_.stop(kStory);
+  audio_.play(kStory, audio_.loadSound(fileName, engine::Folder::Documents), 0, std::move(onComplete));
 }
 
 void SoundController::set_Sfx_Volume(float v) {

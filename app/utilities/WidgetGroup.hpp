@@ -41,19 +41,27 @@ class Tasks {
   // Timers and transitions still pending, and frame listeners still registered.
   size_t live() const;
 
-  // fn, made to do nothing once cancelAll has run or the keeper is gone.
+  // fn, made to do nothing once cancelAll has run or the keeper is gone (and when fn is empty).
   template <class F>
   auto guard(F fn) const {
     std::weak_ptr<bool> alive = alive_;
     return [alive, fn = std::move(fn)](auto&&... a) {
       auto on = alive.lock();
-      if (on && *on) fn(std::forward<decltype(a)>(a)...);
+      if (on && *on && present(fn)) fn(std::forward<decltype(a)>(a)...);
     };
   }
 
   engine::Runtime& runtime() const { return rt_; }
 
  private:
+  template <class F>
+  static bool present(const F&) {
+    return true;
+  }
+  template <class R, class... A>
+  static bool present(const std::function<R(A...)>& f) {
+    return static_cast<bool>(f);
+  }
   void prune();
   engine::Runtime& rt_;
   std::shared_ptr<bool> alive_;

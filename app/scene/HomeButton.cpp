@@ -1,0 +1,23 @@
+#include "app/scene/HomeButton.hpp"
+
+#include "app/utilities/ButtonUtility.hpp"
+
+namespace app {
+
+std::shared_ptr<engine::Group> HomeButton::create(engine::TouchInput& touch, std::function<void()> onHome) {
+  ButtonUtility::ButtonOptions o;
+  o.id = kId;
+  o.width = o.height = kSize;
+  o.defaultFile = kPicture;
+  o.overFile = kPressedPicture;
+  o.noOverState = true;
+  o.onRelease = [onHome = std::move(onHome)](const ButtonUtility::ButtonEvent& e) {
+    if (e.target && e.target->id == kId && onHome) onHome();
+    return true;
+  };
+  auto button = ButtonUtility::newButton(touch, std::move(o));
+  button->setPosition(kX, kY);
+  return button;
+}
+
+}  // namespace app
