@@ -98,17 +98,25 @@ void GameController::selectActivity(int sort, int position) {
   games().nextLevel();
 }
 
-void GameController::openFromMenu(int sort, int position) {
+GamePtr GameController::openFromMenu(int sort, int position) {
+  // Above depth 0 setGame ignores the sort and the position would land on the activity's level.
+  if (games().depth() != 0) return nullptr;
   selectActivity(sort, position);
   GamePtr g = getCurrentGame();
-  if (!g) return;
+  if (!g) {
+    engine::consoleLine("menu: no activity at position " + std::to_string(position) +
+                        " of the row with sort " + std::to_string(sort));
+    games().preLevel();
+    return nullptr;
+  }
   if (nav::isSetNextOrPreviousGame(g->getId())) {
     s_.soundController->set_Bg_Volume(0.1f);
     g->setCurrentLevel(1);
     gotoLevel();
-    return;
+    return g;
   }
   gotoGame();
+  return g;
 }
 
 void GameController::goDirectToActivity(const std::string& activityId) {

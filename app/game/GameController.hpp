@@ -47,8 +47,10 @@ class GameController {
   void goBackToFirstParentGame();
 
   // The menu's road: a tap on the thumbnail at position `position` of the row whose category
-  // has sort `sort`.
-  void openFromMenu(int sort, int position);
+  // has sort `sort`. Returns the activity it selected, or null when it selected none: the stack
+  // was not empty (the menu only ever opens from depth 0), or the level names no activity (the
+  // stack is then left as it was).
+  GamePtr openFromMenu(int sort, int position);
   // The deep-link entry.
   void goDirectToActivity(const std::string& activityId);
   void goDirectToSpecificGame(const std::string& categoryId, const std::string& activityId);

@@ -1,60 +1,218 @@
 #include "app/scene/MainScrollMenu.hpp"
 
-#include <algorithm>
+#include <cmath>
 
 #include "app/Services.hpp"
-#include "engine/display/Shapes.hpp"
-#include "engine/display/Text.hpp"
+#include "app/sceneWidgets/GameThumbnail.hpp"
+#include "app/sceneWidgets/GameTitle.hpp"
+#include "app/utilities/ButtonUtility.hpp"
+#include "app/utilities/TailingStars.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/widgets/ScrollView.hpp"
 
 namespace app {
 
 void MainScrollMenu::create(const engine::SceneOptions&) {
   const Geometry& geo = s_.geometry;
-  auto bg = engine::make<engine::Rect>(view.get(), geo._WC, geo._HC);
-  bg->setFillColor({0.93f, 0.97f, 1.0f, 1});
-  bg->setPosition(geo._w, geo._h);
+  const float s = scale_ = s_.device->is_iPad ? 0.75f : 1.0f;
+  const float extra = geo.androidExtraSidesWidth;
 
-  const int perLine = 4;
-  const float titleWidth = 190, lineHeight = 34;
-  const float itemWidth = std::min(236.0f, (geo._W - titleWidth - 20) / perLine);
-  float y = 22;
+  auto white = engine::make<engine::Rect>(view.get(), geo._WC, geo._HC);
+  white->id = "menu_background";
+  white->setPosition(geo._w, geo._h);
+  auto sky = engine::make<engine::Rect>(view.get(), geo._WC, geo._HC);
+  sky->id = "menu_sky";
+  sky->setFillColor({101 / 255.0f, 238 / 255.0f, 254 / 255.0f, 1});
+  sky->setPosition(geo._w, geo._h);
+  // From the real left edge, also on wide Android screens.
+  auto band = engine::make<engine::Rect>(view.get(), kLeftColumn * s, geo._HC);
+  band->id = "menu_left_band";
+  band->setFillColor({254 / 255.0f, 236 / 255.0f, 170 / 255.0f, 1});
+  band->setPosition(kLeftColumn / 2 * s - extra / 2, geo._h);
+
+  stars_ = TailingStars::init(s_.engine.stage(), s_.engine.runtime(), *s_.utility);
+
+  list_ = std::make_shared<engine::ScrollView>(s_.engine, geo._W + extra, geo._H);
+  list_->id = "menu_list";
+  list_->horizontalScroll = false;
+  list_->hideBackground();
+  list_->setAnchor(0.5f, 0.5f);
+  list_->setPosition(geo._w, geo._h);
+  list_->addTouchListener([this](const engine::TouchEvent& e) {
+    if (e.phase == engine::TouchEvent::Began || e.phase == engine::TouchEvent::Moved) stars_->play(e);
+    return true;
+  });
+  view->insert(list_);
+
+  float titleTop = kFirstTitleTop;
+  float lastTitleBottom = 0;
   for (const GamePtr& category : s_.GAMESLIST->getGames()) {
-    auto title = engine::make<engine::Text>(view.get(), category->getId(), "", 14);
-    title->id = "title_" + category->getId();
-    title->color = {0.5f, 0.1f, 0.3f, 1};
-    title->setAnchor(0, 0.5f);
-    title->setPosition(10, y);
-    const auto& levels = category->getLevels();
-    for (size_t i = 0; i < levels.size(); ++i) {
-      if (i > 0 && i % perLine == 0) y += lineHeight;
-      auto item = engine::make<engine::Group>(view.get());
-      item->id = levels[i].name;
-      auto back = engine::make<engine::Rect>(item.get(), itemWidth - 8, lineHeight - 6, 6);
-      GamePtr activity = category->getSubGameById(levels[i].name);
-      bool comingSoon = activity && activity->isComingSoon();
-      back->setFillColor(comingSoon ? engine::Color{0.85f, 0.85f, 0.85f, 1} : engine::Color{1, 1, 1, 1});
-      auto label = engine::make<engine::Text>(item.get(), levels[i].name, "", 11);
-      label->color = {0.1f, 0.2f, 0.4f, 1};
-      item->setPosition(titleWidth + itemWidth * (static_cast<float>(i % perLine) + 0.5f), y);
-      const int sort = *category->sort;
-      const int position = static_cast<int>(i) + 1;
-      item->addTapListener([this, sort, position](const engine::TapEvent&) {
-        // A tap that reaches the menu while an activity is still pushed (a second tap during the
-        // change) would select the wrong record.
-        if (s_.GAMESLIST->depth() != 0) return true;
-        s_.GameController->openFromMenu(sort, position);
-        return true;
-      });
-    }
-    y += lineHeight + 2;
+    buildRow(category, titleTop);
+    lastTitleBottom = titleTop - kTitleGap;
   }
+  list_->setScrollHeight(lastTitleBottom + kScrollBelowLastTitle);
+
+  ButtonUtility::ButtonOptions gear;
+  gear.id = "setting";
+  gear.defaultFile = "assets/setting_icon.png";
+  gear.overFile = "assets/setting_icon_over.png";
+  gear.noOverState = true;
+  gear.width = gear.height = 90;
+  gear.onRelease = [this](const engine::ButtonEvent&) {
+    openSettings();
+    return true;
+  };
+  gear_ = ButtonUtility::newButton(s_.engine.touch(), gear);
+  gear_->setPosition(53, 53);
+  view->insert(gear_);
+}
+
+void MainScrollMenu::buildRow(const GamePtr& category, float& titleTop) {
+  const float s = scale_;
+  Row row;
+  GameTitle::Options to;
+  to.id = category->getId();
+  to.isNewGame = category->isNewGame();
+  to.width = kTitleWidth * s;
+  to.height = kTitleHeight * s;
+  to.newTagWidth = kTitleNewTagWidth * s;
+  to.newTagHeight = kTitleNewTagHeight * s;
+  row.title = GameTitle::init(*s_.device, to);
+  const float titleCentreY = titleTop + to.height / 2;
+  row.title->setPosition(to.width / 2 - 2, titleCentreY);  // 2 units past the left edge
+  titleTop += to.height + kTitleGap;
+
+  auto strip = row.strip =
+      std::make_shared<engine::ScrollView>(s_.engine, list_->width() - kLeftColumn * s, kStripHeight * s);
+  strip->id = "strip_" + category->getId();
+  strip->verticalScroll = false;
+  strip->hideBackground();
+  strip->setAnchor(0, 0.5f);
+  strip->setPosition(kLeftColumn * s, titleCentreY + kStripBelowTitleCentre);
+  strip->addTouchListener([this](const engine::TouchEvent& e) {
+    if (e.phase == engine::TouchEvent::Began || e.phase == engine::TouchEvent::Moved) stars_->play(e);
+    return true;
+  });
+  // The title card is drawn over the strip's left end.
+  list_->insert(strip);
+  list_->insert(row.title);
+
+  const int sort = category->sort.value_or(0);
+  const auto& levels = category->getLevels();
+  const float step = kFrameWidth * s + kThumbGap;
+  for (size_t j = 0; j < levels.size(); ++j) {
+    GameThumbnail::Options o;
+    o.id = levels[j].name;
+    if (GamePtr activity = category->getSubGameById(levels[j].name)) {
+      o.isComingSoon = activity->isComingSoon();
+      o.isNewGame = activity->isNewGame();
+    }
+    o.frameWidth = kFrameWidth * s;
+    o.frameHeight = kFrameHeight * s;
+    o.thumbWidth = kThumbWidth * s;
+    o.thumbHeight = kThumbHeight * s;
+    auto thumb = GameThumbnail::init(s_.engine.runtime(), *s_.utility, *s_.device, o);
+    thumb->setPosition(kFirstThumbLeft * s + step * static_cast<float>(j) + o.frameWidth / 2,
+                       kThumbTop * s + o.frameHeight / 2);
+    thumb->gameId = sort;
+    thumb->levelId = static_cast<int>(j) + 1;
+    thumb->scrollView = strip.get();
+    GameThumbnail* t = thumb.get();
+    thumb->addTouchListener([this, t](const engine::TouchEvent& e) {
+      return onPress(*t, t->isFocused, t->doIgnoreTouch, t->scrollView, t, e);
+    });
+    row.thumbnails.push_back(thumb);
+    thumbnails_.push_back(thumb);
+  }
+
+  // Behind the thumbnails; its width sets the strip's scroll range.
+  const float thumbsWidth = levels.empty() ? 0 : step * static_cast<float>(levels.size()) - kThumbGap;
+  row.catcher = std::make_shared<TouchCatcher>(thumbsWidth + kCatcherExtra * s, kStripHeight * s);
+  row.catcher->id = "touch_catcher";
+  row.catcher->setAnchor(0, 0);
+  row.catcher->setFillColor({0, 1, 0, 1});
+  row.catcher->alpha = 0.01f;
+  row.catcher->scrollView = strip.get();
+  TouchCatcher* c = row.catcher.get();
+  row.catcher->addTouchListener([this, c](const engine::TouchEvent& e) {
+    return onPress(*c, c->isFocused, c->doIgnoreTouch, c->scrollView, nullptr, e);
+  });
+  strip->insert(row.catcher);
+  for (auto& thumb : row.thumbnails) strip->insert(thumb);
+  strip->setScrollWidth(row.catcher->width());
+  rows_.push_back(std::move(row));
+}
+
+bool MainScrollMenu::onPress(engine::DisplayObject& object, bool& isFocused, bool doIgnoreTouch,
+                             engine::ScrollView* strip, GameThumbnail* thumb, const engine::TouchEvent& e) {
+  engine::TouchInput& touch = s_.engine.touch();
+  if (e.phase == engine::TouchEvent::Began) {
+    touch.setFocus(object.shared_from_this(), e.id);
+    isFocused = true;
+    if (thumb) thumb->play();
+    return true;
+  }
+  if (!isFocused) return true;
+  if (e.phase == engine::TouchEvent::Moved) {
+    if (std::fabs(e.y - e.yStart) > kPressTravel) {
+      isFocused = false;
+      touch.setFocus(nullptr, e.id);
+      list_->takeFocus(e);
+    } else if (std::fabs(e.x - e.xStart) > kPressTravel && strip) {
+      strip->takeFocus(e);
+    }
+    return true;
+  }
+  isFocused = false;
+  touch.setFocus(nullptr, e.id);
+  if (!doIgnoreTouch && thumb) startActivity(*thumb);
+  return true;
+}
+
+void MainScrollMenu::startActivity(const GameThumbnail& thumb) {
+  // While an activity is pushed or a scene change runs, a tap would select from the wrong record
+  // (the second tap of a double tap lands during the fade).
+  if (s_.GAMESLIST->depth() != 0 || s_.engine.scenes().transitioning()) return;
+  if (manager().currentSceneName() != kName) return;
+  GamePtr activity = s_.GameController->openFromMenu(thumb.gameId, thumb.levelId);
+  if (!activity) return;
+  s_.amplitudeUtil->logEvent("Main Menu Game Selected", {{"game_id", activity->getId()}});
+}
+
+void MainScrollMenu::openSettings() {
+  engine::SceneManager& scenes = manager();
+  s_.utility->parentalCheck(s_, [&scenes](bool answeredRight) {
+    if (!answeredRight) return;
+    engine::SceneOptions o;
+    o.effect = "fade";
+    o.time = 400;
+    scenes.gotoScene(kParentsScene, o);
+  });
 }
 
 void MainScrollMenu::show(engine::ScenePhase phase, const engine::SceneOptions&) {
-  if (phase != engine::ScenePhase::Did) return;
+  if (phase == engine::ScenePhase::Will) {
+    s_.amplitudeUtil->logEvent("Screen Opened", {{"screen_name", "MainScrollMenu"}});
+    for (auto& t : thumbnails_) t->reset();
+    for (auto& t : thumbnails_) t->playThumb();
+    return;
+  }
   s_.soundController->playBgMusic();
   s_.soundController->set_Bg_Volume(0.4f);
+  s_.utility->showRateUsPopup(s_);
+}
+
+void MainScrollMenu::hide(engine::ScenePhase phase) {
+  if (phase == engine::ScenePhase::Will)
+    for (auto& t : thumbnails_) t->stop();
+}
+
+void MainScrollMenu::destroy() {
+  for (auto& t : thumbnails_) t->stop();
+  if (stars_) {
+    stars_->stop();
+    stars_->removeSelf();
+  }
 }
 
 }  // namespace app

@@ -5,6 +5,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/widgets/ScrollView.hpp"
+
 namespace engine {
 namespace {
 
@@ -115,6 +117,7 @@ std::string HeadlessDriver::runLine(const std::string& raw) {
     rt.drainQueue();
     DisplayObject* o = findShownById(e_.stage(), w[1]);
     if (!o) return "no shown object with id " + w[1];
+    scrollIntoView(*o);
     Bounds b = o->contentBounds();
     if (b.empty()) return "object " + w[1] + " has no size to tap";
     float cx = (b.xMin + b.xMax) * 0.5f, cy = (b.yMin + b.yMax) * 0.5f;

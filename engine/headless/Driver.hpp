@@ -5,7 +5,8 @@
 // Lines: wait MS | tap X Y | tapid ID | touch began|moved|ended|cancelled X Y [ID] |
 //        drag X1 Y1 X2 Y2 MS | key NAME | screenshot FILE.png | scene | tree FILE.json |
 //        suspend | resume | quit
-// tapid taps the centre of the topmost shown object with that id, so scripts need no coordinates.
+// tapid taps the centre of the topmost shown object with that id, so scripts need no coordinates;
+// the scroll views that hold it are first scrolled just far enough to show it.
 // Blank lines and lines starting with # are skipped.
 
 #include <functional>

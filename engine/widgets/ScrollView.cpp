@@ -223,4 +223,28 @@ void ScrollView::glide(float vx, float vy) {
   });
 }
 
+void scrollIntoView(const DisplayObject& o) {
+  for (Group* p = o.parent(); p; p = p->parent()) {
+    auto* sv = dynamic_cast<ScrollView*>(p);
+    if (!sv) continue;
+    Bounds b = o.contentBounds();
+    if (b.empty()) return;
+    // The object's box in the view's own units, from its top-left corner.
+    Point off = sv->anchorOffset();
+    Point a = sv->contentToLocal(b.xMin, b.yMin), c = sv->contentToLocal(b.xMax, b.yMax);
+    a = {a.x - off.x, a.y - off.y};
+    c = {c.x - off.x, c.y - off.y};
+    float left = std::min(a.x, c.x), right = std::max(a.x, c.x);
+    float top = std::min(a.y, c.y), bottom = std::max(a.y, c.y);
+    auto shift = [](float lo, float hi, float size) {
+      if (lo >= 0 && hi <= size) return 0.0f;
+      return hi - lo > size || lo < 0 ? -lo : size - hi;
+    };
+    float dx = shift(left, right, sv->width()), dy = shift(top, bottom, sv->height());
+    if (dx == 0 && dy == 0) continue;
+    Point at = sv->getContentPosition();
+    sv->setContentPosition(at.x + dx, at.y + dy);
+  }
+}
+
 }  // namespace engine

@@ -111,6 +111,11 @@ class ScrollView : public Group {
 
 using ScrollViewPtr = std::shared_ptr<ScrollView>;
 
+// Scrolls the scroll views that hold `o`, innermost first, just far enough that o lies inside
+// each of them (its left and top edges first where it is larger). Views it already lies inside
+// do not move. Scripts and tests use it to tap objects by id wherever they are scrolled.
+void scrollIntoView(const DisplayObject& o);
+
 // make<T>(scrollView, ...) puts the new object into the scrolled content, like insert does.
 template <class T, class... Args>
 std::shared_ptr<T> make(ScrollView* parent, Args&&... args) {

@@ -71,6 +71,11 @@ class Harness {
   // Past the splash, on the menu.
   void toMenu() { advance(6000); }
   bool tap(const std::string& id) { return testsupport::tapById(*engine, id); }
+  // Stops the menu's looping thumbnail animations (as leaving the menu does), so that the live
+  // timer and transition counts are what the test itself started.
+  void quietMenu() {
+    if (engine::Scene* menu = scenes().getScene("scene.MainScrollMenu")) menu->hide(engine::ScenePhase::Will);
+  }
   // Taps and waits for the scene change to finish.
   bool tapAndSettle(const std::string& id) {
     bool ok = tap(id);

@@ -180,6 +180,7 @@ TEST_F(GateTest, CloseDuringTheLockoutCallsBackFalseOnce) {
   EXPECT_FALSE(held->inputEnabled());
   h.advance(2000);
   EXPECT_EQ(results, std::vector<bool>{false});
+  h.quietMenu();
   EXPECT_EQ(h.engine->runtime().liveTimerCount(), 0u);
 }
 

@@ -97,6 +97,7 @@ TEST(Splash, TimelineOnTheVirtualClock) {
   h.advance(300);
   EXPECT_FALSE(h.scenes().transitioning());
   EXPECT_EQ(h.scenes().getScene("scene.Splash"), nullptr);
+  h.quietMenu();
   EXPECT_EQ(h.engine->runtime().liveTimerCount(), 0u);
 }
 

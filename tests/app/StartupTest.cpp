@@ -72,8 +72,8 @@ TEST(Startup, OpensTheSplashThenTheMenuWithMusic) {
   EXPECT_EQ(h.audio().plays().back().channel, app::SoundController::kBackground);
   EXPECT_EQ(h.audio().plays().back().loops, -1);
   EXPECT_FLOAT_EQ(h.audio().volume(app::SoundController::kBackground), 0.4f);
-  // Every category and activity of the catalogue is on the stand-in menu.
-  for (const char* id : {"title_ai_games", "ai_doodle", "abc_spelling_game", "object_matching"})
+  // Every category and activity of the catalogue is on the menu.
+  for (const char* id : {"ai_games", "ai_doodle", "abc_spelling_game", "object_matching"})
     EXPECT_TRUE(testsupport::shownById(*h.engine, id)) << id;
 }
 

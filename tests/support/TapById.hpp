@@ -6,14 +6,16 @@
 
 #include "engine/Engine.hpp"
 #include "engine/headless/Driver.hpp"
+#include "engine/widgets/ScrollView.hpp"
 
 namespace testsupport {
 
-// Taps the centre of the topmost shown object with this id and lets two frames run; false when
-// there is no such object.
+// Taps the centre of the topmost shown object with this id, scrolled into view, and lets two
+// frames run; false when there is no such object.
 inline bool tapById(engine::Engine& e, const std::string& id) {
   engine::DisplayObject* o = engine::findShownById(e.stage(), id);
   if (!o) return false;
+  engine::scrollIntoView(*o);
   engine::Bounds b = o->contentBounds();
   if (b.empty()) return false;
   float cx = (b.xMin + b.xMax) * 0.5f, cy = (b.yMin + b.yMax) * 0.5f;

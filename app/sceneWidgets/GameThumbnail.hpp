@@ -1,0 +1,87 @@
+#pragma once
+// An activity's thumbnail in a menu row: its picture in a frame, the coming-soon badge or the new
+// tag from the catalogue's flags, a short bounce when pressed and, for three activities, a
+// looping animation over the picture. The widget knows nothing of navigation: the menu sets the
+// fields below and attaches the touch handling. Its origin is its centre.
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/sceneWidgets/ThumbAnimations/ThumbAnimation.hpp"
+#include "app/utilities/WidgetGroup.hpp"
+
+namespace engine {
+class Image;
+class ScrollView;
+}  // namespace engine
+
+namespace app {
+
+struct Device;
+class Utility;
+
+enum class ThumbAnimationKind { None, AiDoodle, PairPuzzle, StoryBot };
+
+struct ThumbnailRow {
+  std::string iconPath;  // iconPrms.path
+  ThumbAnimationKind thumbAnimation = ThumbAnimationKind::None;
+};
+
+class GameThumbnail : public WidgetGroup {
+ public:
+  struct Options {
+    std::string id;  // the activity id
+    bool isComingSoon = false;
+    bool isNewGame = false;
+    float frameWidth = 388, frameHeight = 188;
+    float thumbWidth = 375, thumbHeight = 175;
+  };
+  static constexpr const char* kFrame = "assets/main_menu_ui/thumbnail_frame.png";
+  static constexpr const char* kComingSoon = "assets/main_menu_ui/coming_soon.png";
+  static constexpr const char* kNewTag = "assets/main_menu_ui/new_tag.png";
+  static constexpr float kBounceScale = 1.04f;
+  static constexpr engine::Ms kBounceHalfMs = 120, kBounceGapMs = 40;
+
+  // One row per routed activity: the picture (by the naming rule or its exception) and the
+  // animation of the three animated thumbnails.
+  static const std::map<std::string, ThumbnailRow>& thumbnailTable();
+  // The picture by the naming rule: the id without a trailing "_game", under the menu's folder.
+  static std::string picturePathByRule(const std::string& activityId);
+  // The row of an activity; an id without one gets the rule's picture and no animation.
+  static ThumbnailRow thumbnailRow(const std::string& activityId);
+
+  static std::shared_ptr<GameThumbnail> init(engine::Runtime& rt, Utility& utility, const Device& device,
+                                             const Options& options);
+  GameThumbnail(engine::Runtime& rt, Utility& utility, const Device& device, const Options& options);
+
+  // The bounce; ignored while one runs, and after a stop until the next reset.
+  void play();
+  // Starts the animation, when the thumbnail has one.
+  void playThumb();
+  // Clears the bounce flag, restores scale 1 and resets the animation.
+  void reset() override;
+  // Stops the animation and cancels the running bounce, leaving the scale where it was.
+  void stop() override;
+
+  bool isTransInProcess() const { return isTransInProcess_; }
+  const std::shared_ptr<ThumbAnimation>& animation() const { return animation_; }
+  const std::shared_ptr<engine::Image>& picture() const { return picture_; }
+  const std::shared_ptr<engine::Image>& comingSoonBadge() const { return comingSoon_; }
+  const std::shared_ptr<engine::Image>& newTag() const { return newTag_; }
+
+  // Set by the menu.
+  int gameId = 0;                            // the `sort` of the row's category
+  int levelId = 0;                           // the activity's position in the category's levels, from 1
+  engine::ScrollView* scrollView = nullptr;  // the row's strip, which holds the thumbnail
+  bool isFocused = false;                    // while this thumbnail follows a press
+  bool doIgnoreTouch = false;
+
+ private:
+  std::shared_ptr<engine::Image> picture_, comingSoon_, newTag_;
+  std::shared_ptr<ThumbAnimation> animation_;
+  engine::TransitionHandle trans_;
+  bool isTransInProcess_ = false;
+};
+
+}  // namespace app
