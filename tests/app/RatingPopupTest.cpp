@@ -48,11 +48,13 @@ TEST(RateUsTrigger, ShowsFromTheSecondLaunchAndNotAgainWithinTheInterval) {
     EXPECT_FALSE(first.s().appData->getAttribute("rate_us_popup_shown_date"));
   }
   Harness h(o);  // the second start
-  h.toMenu();
   app::Utility& u2 = *h.s().utility;
   const int64_t t0 = 1700000000;
   u2.wallClock = [&] { return t0; };
+  h.toMenu();
   ASSERT_EQ(h.s().appData->number("number_of_app_launches"), 2);
+  // As the menu does each time it comes on screen (a second call within the interval adds none).
+  u2.showRateUsPopup(h.s());
   u2.showRateUsPopup(h.s());
   ASSERT_NE(u2.ratePopups(), nullptr);
   auto first = u2.ratePopups()->ratePopup();
@@ -116,6 +118,7 @@ TEST(RateUsPopup, GrowsInAndShrinksAwayWithAnElasticEase) {
   EXPECT_FLOAT_EQ(popup->panel().xScale, 0.1f);
   EXPECT_FLOAT_EQ(popup->alpha, 0);
   EXPECT_EQ(events, std::vector<std::string>{"close"});
+  h.quietMenu();
   EXPECT_EQ(h.engine->runtime().liveTransitionCount(), 0u);
 }
 
@@ -144,6 +147,23 @@ TEST(RateUsPopup, RateNowDoesNothingBeforeAStarIsTouched) {
   EXPECT_TRUE(shown(h, "rate_now"));
   EXPECT_FALSE(shown(h, "rate_now_disabled"));
   EXPECT_EQ(popups.ratePopup()->stars().getActiveStars(), 1);
+
+  // The label darkens while "Rate Now" is held and clears when the finger slides off it.
+  auto* button = dynamic_cast<engine::ImageButton*>(engine::findShownById(h.engine->stage(), "rate_now"));
+  ASSERT_NE(button, nullptr);
+  auto* label = dynamic_cast<app::ButtonLabel*>(button->child(2).get());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "Rate Now");
+  engine::Bounds b = button->contentBounds();
+  auto& touch = h.engine->touch();
+  touch.inject(engine::TouchEvent::Began, (b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  EXPECT_FLOAT_EQ(label->currentColor().r, 0);
+  EXPECT_FLOAT_EQ(label->currentColor().a, 0.5f);
+  touch.inject(engine::TouchEvent::Moved, b.xMax + 50, b.yMax + 50);
+  EXPECT_FLOAT_EQ(label->currentColor().r, 1);
+  touch.inject(engine::TouchEvent::Ended, b.xMax + 50, b.yMax + 50);
+  h.advance(RatePopupFrame::kScaleMs);
+  EXPECT_FALSE(popups.ratePopup()->isRated);  // released off the button: nothing happens
 }
 
 TEST(RateUsPopup, StarRowClampsAndFillsTheFirstStars) {
@@ -315,5 +335,6 @@ TEST(RateUsPopup, AHolderRemovesItsEarlierPopupsAndWhatItHoldsWhenItGoes) {
   }
   EXPECT_TRUE(first->removed());
   h.advance(2000);
+  h.quietMenu();
   EXPECT_EQ(h.engine->runtime().liveTransitionCount(), 0u);
 }
