@@ -24,11 +24,32 @@ App::App(engine::Engine& engine, engine::Platform& platform)
 }
 
 App::~App() {
+  tearDown();
+}
+
+void App::tearDown() {
   Services& s = *s_;
+  kept_.errorController.release(s);
   if (startResumeListener_) s.platform.systemEvents().removeListener(startResumeListener_);
   if (backKeyListener_) s.engine.removeKeyListener(backKeyListener_);
-  // No screen may outlive the services it was built on.
-  for (const auto& name : sceneNames_) s.engine.scenes().removeScene(name);
+  startResumeListener_ = 0;
+  backKeyListener_ = 0;
+  // No screen may outlive the services it was built on, nor be built on them later.
+  for (const auto& name : sceneNames_) s.engine.scenes().unregisterScene(name);
+  sceneNames_.clear();
+}
+
+void App::softRestart() {
+  engine::Engine& engine = s_->engine;
+  engine::Platform& platform = s_->platform;
+  // What the old run started stops with it, while the services its callbacks reach still stand.
+  engine.runtime().cancelAllTransitions();
+  engine.runtime().cancelAllTimers();
+  tearDown();
+  s_.reset();
+  s_ = std::make_unique<Services>(engine, platform);
+  restarted_ = true;
+  startUp();
 }
 
 namespace {
@@ -79,8 +100,11 @@ void App::startUp() {
 
   s.geometry = Geometry::fromContent(s.engine.contentWidth(), s.engine.contentHeight());
   s.urlActivityName = "";
+  kept_.errorController.init(s, [this] { softRestart(); });
   s.notificationController = std::make_unique<NotificationController>(s, *s.amplitudeUtil);
-  s.notificationController->notificationRecievedFromOutSide(s.platform.native().launchArgs());
+  // A soft restart has no launch arguments: the deep link of the cold start is not followed again.
+  s.notificationController->notificationRecievedFromOutSide(restarted_ ? engine::LaunchArgs{}
+                                                                       : s.platform.native().launchArgs());
 
   if (s.device->isAndroid && !s.device->isSimulator) {
     s.geometry.androidExtraSidesWidth = androidExtraSidesWidth(

@@ -27,8 +27,13 @@ class App {
   // new analytics session when the last one lapsed.
   void onStartOrResume();
 
+  // The crash screen's soft restart: everything this App built goes, and the start-up runs again
+  // from its first step on the same kept part.
+  void softRestart();
+
  private:
   void startUp();
+  void tearDown();
   void registerScenes();
   std::unique_ptr<Kept> ownKept_;
   Kept& kept_;
@@ -36,6 +41,7 @@ class App {
   std::vector<std::string> sceneNames_;
   engine::SystemEvents::ListenerId startResumeListener_ = 0;
   engine::Engine::KeyListenerId backKeyListener_ = 0;
+  bool restarted_ = false;
 };
 
 }  // namespace app

@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/App.hpp"
+#include "app/utilities/memoryAnalytics.hpp"
+#include "app/utilities/test.hpp"
 #include "engine/Engine.hpp"
 #include "engine/files/Json.hpp"
 #include "engine/headless/Driver.hpp"
@@ -23,7 +27,7 @@ void usage() {
   std::fprintf(stderr,
                "usage: pimbolo [--headless] [--size WxH] [--script FILE] [--resources DIR]\n"
                "               [--documents DIR] [--settings FILE] [--profile NAME]\n"
-               "               [--open-url URL] [--push JSON]\n");
+               "               [--open-url URL] [--push JSON] [--developer]\n");
 }
 
 }  // namespace
@@ -34,6 +38,7 @@ int main(int argc, char** argv) {
   engine::LaunchArgs launch;
   std::string script;
   std::vector<std::filesystem::path> pack;
+  bool developer = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -73,6 +78,8 @@ int main(int argc, char** argv) {
       push.applicationState = "inactive";
       push.custom = *data;
       launch.notification = push;
+    } else if (a == "--developer") {
+      developer = true;
     } else if (a == "--help" || a == "-h") {
       usage();
       return 0;
@@ -111,8 +118,36 @@ int main(int argc, char** argv) {
   // The platform's start event comes once the start-up sequence has run.
   events.emit(engine::SystemEventType::Start);
 
+  // For developers only: the memory overlay, and the developer module's routines on script lines.
+  std::unique_ptr<app::DeveloperModule> devModule;
+  std::shared_ptr<app::MemoryOverlay> memoryOverlay;
+  if (developer) {
+    devModule = std::make_unique<app::DeveloperModule>(
+        e, [&kept](const std::string& message, const std::string& trace) {
+          kept.errorController.sendReport(message, trace);
+        });
+    memoryOverlay = app::startMemoryAnalytics(e);
+  }
+
   if (!script.empty()) {
     engine::HeadlessDriver driver(e, std::cout);
+    // raise MESSAGE: an unhandled error with that message, from inside a timer callback.
+    driver.addCommand("raise", [&e](const std::vector<std::string>& words) -> std::string {
+      if (words.empty()) return "raise takes a MESSAGE";
+      std::string message;
+      for (const auto& w : words) message += (message.empty() ? "" : " ") + w;
+      e.runtime().performWithDelay(0, [message] { throw std::runtime_error(message); });
+      e.runtime().advance(1000 / engine::kFramesPerSecond + 1);
+      return "";
+    });
+    if (devModule) {
+      driver.addCommand("dev", [&devModule, &e](const std::vector<std::string>& words) -> std::string {
+        if (words.size() != 1) return "dev takes a ROUTINE";
+        std::string err = devModule->run(words[0]);
+        e.runtime().advance(1000 / engine::kFramesPerSecond + 1);
+        return err;
+      });
+    }
     return driver.runFile(script);
   }
   return e.run();

@@ -35,6 +35,7 @@ MemoryOverlay::MemoryOverlay(engine::Engine& e, Probe probe) : e_(e), probe_(std
   panel->setFillColor({0, 0, 0, 1});
   panel->y = kHeight / 2;  // the group's origin is the panel's top centre
   panel->addTouchListener([this](const engine::TouchEvent& ev) { return onTouch(ev); });
+  panel_ = panel;
   auto line = [this](const std::string& text, int row) {
     auto t = engine::make<engine::Text>(this, text, "Courier", 13);
     t->color = kGreen;
@@ -71,7 +72,7 @@ void MemoryOverlay::update() {
 bool MemoryOverlay::onTouch(const engine::TouchEvent& ev) {
   switch (ev.phase) {
     case engine::TouchEvent::Began:
-      e_.touch().setFocus(shared_from_this(), ev.id);
+      e_.touch().setFocus(panel_.lock(), ev.id);
       if (closeTimer_) closeTimer_->cancel();
       closeTimer_ = e_.runtime().performWithDelay(kLongPressMs, [this] { stop(); });
       break;

@@ -51,6 +51,7 @@ class MemoryOverlay : public engine::Group {
   engine::Engine& e_;
   Probe probe_;
   std::shared_ptr<engine::Text> memory_, texture_, units_, fps_;
+  std::weak_ptr<engine::DisplayObject> panel_;
   engine::FrameListenerId frameListener_ = 0;
   engine::TimerHandle closeTimer_;
 };
