@@ -20,6 +20,8 @@ void MainScrollMenu::create(const engine::SceneOptions&) {
   auto white = engine::make<engine::Rect>(view.get(), geo._WC, geo._HC);
   white->id = "menu_background";
   white->setPosition(geo._w, geo._h);
+  // Wholly under the opaque sky: kept in the tree but not drawn, a full-screen fill saved a frame.
+  white->isVisible = false;
   auto sky = engine::make<engine::Rect>(view.get(), geo._WC, geo._HC);
   sky->id = "menu_sky";
   sky->setFillColor({101 / 255.0f, 238 / 255.0f, 254 / 255.0f, 1});
@@ -132,6 +134,10 @@ void MainScrollMenu::buildRow(const GamePtr& category, float& titleTop) {
   row.catcher->setAnchor(0, 0);
   row.catcher->setFillColor({0, 1, 0, 1});
   row.catcher->alpha = 0.01f;
+  // Invisible at that alpha anyway: not drawn (a blended fill under every row each frame), still
+  // touched.
+  row.catcher->isVisible = false;
+  row.catcher->isHitTestable = true;
   row.catcher->scrollView = strip.get();
   TouchCatcher* c = row.catcher.get();
   row.catcher->addTouchListener([this, c](const engine::TouchEvent& e) {

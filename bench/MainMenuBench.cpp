@@ -1,0 +1,102 @@
+// The main menu in headless mode: the cost of a frame while a strip scrolls under the finger, and
+// the time from start-up to the menu's first drawn frame with the splash left out.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/App.hpp"
+#include "app/scene/MainScrollMenu.hpp"
+#include "engine/Engine.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/widgets/ScrollView.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The app as main builds it, headless, on a documents folder of its own.
+struct HeadlessApp {
+  explicit HeadlessApp(bool gpu = false) {
+    docs = fs::temp_directory_path() / "pimbolo-bench-menu";
+    fs::create_directories(docs);
+    engine::EngineOptions eo;
+    eo.headless = true;
+    eo.headlessGpu = gpu;
+    engine = std::make_unique<engine::Engine>(eo);
+    engine::PlatformOptions po;
+    po.documentsDir = docs;
+    po.headless = true;
+    po.environment = std::map<std::string, std::string>{};
+    platform = std::make_unique<engine::Platform>(engine->runtime(), po);
+    app = std::make_unique<app::App>(*engine, *platform, kept);
+    platform->systemEvents().emit(engine::SystemEventType::Start);
+  }
+  ~HeadlessApp() {
+    app.reset();
+    platform.reset();
+    engine.reset();
+  }
+  // For these measurements only: instead of waiting out the splash's timeline, the menu comes
+  // at once (no fade), as the splash would bring it.
+  void skipSplash() { engine->scenes().gotoScene(app::MainScrollMenu::kName); }
+
+  fs::path docs;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::Platform> platform;
+  app::Kept kept;
+  std::unique_ptr<app::App> app;
+};
+
+}  // namespace
+
+// A press on the first row's strip dragged back and forth, one move and one frame per iteration.
+// Argument 0: SDL's software renderer; 1: the offscreen OpenGL path.
+static void BM_MainMenuFrameWhileAStripScrolls(benchmark::State& state) {
+  HeadlessApp a(state.range(0) == 1);
+  a.skipSplash();
+  a.engine->runtime().advance(100);
+  a.engine->render();  // textures and texts loaded once
+  auto* menu = dynamic_cast<app::MainScrollMenu*>(a.engine->scenes().getScene(app::MainScrollMenu::kName));
+  if (!menu || menu->rows().size() < 2) {
+    state.SkipWithError("no menu");
+    return;
+  }
+  const auto& strip = *menu->rows()[1].strip;  // the fun adventures: eight thumbnails
+  engine::Bounds b = strip.contentBounds();
+  const float y = b.yMin + b.height() / 2, x0 = b.xMax - 60;
+  auto& touch = a.engine->touch();
+  touch.inject(engine::TouchEvent::Began, x0, y);
+  int step = 0;
+  auto frame = [&] {
+    // 40 units a frame, 600 to the left and back.
+    int k = step++ % 30;
+    float dx = 40.0f * static_cast<float>(k < 15 ? k : 30 - k);
+    touch.inject(engine::TouchEvent::Moved, x0 - dx - 11, y);
+    a.engine->runtime().advance(33);
+    a.engine->render();
+  };
+  // One sweep first, so that every picture the strip brings into view is loaded: the loop
+  // measures the frames of a menu already seen.
+  for (int i = 0; i < 30; ++i) frame();
+  for (auto _ : state) frame();
+  touch.inject(engine::TouchEvent::Ended, x0, y);
+  state.counters["strip_x"] = strip.getContentPosition().x;
+}
+BENCHMARK(BM_MainMenuFrameWhileAStripScrolls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Engine, platform and the app's start-up sequence, then the menu built and drawn once.
+static void BM_StartUpToTheMainMenusFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    HeadlessApp a;
+    a.skipSplash();
+    a.engine->runtime().advance(34);  // the change completes on the next frame
+    a.engine->render();
+    state.PauseTiming();
+    if (a.engine->scenes().currentSceneName() != app::MainScrollMenu::kName) state.SkipWithError("no menu");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartUpToTheMainMenusFirstFrame)->Unit(benchmark::kMillisecond);
