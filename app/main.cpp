@@ -15,6 +15,7 @@
 #include "engine/Engine.hpp"
 #include "engine/files/Json.hpp"
 #include "engine/headless/Driver.hpp"
+#include "engine/widgets/AlertView.hpp"
 #include "engine/platform/Platform.hpp"
 
 namespace {
@@ -111,6 +112,9 @@ int main(int argc, char** argv) {
     native->setLaunchArgs(launch);
     native->onExit = [&e] { e.requestQuit(); };
   }
+  // Native alerts are drawn in the app, above every screen.
+  engine::InAppAlertPresenter alerts(e);
+  if (auto* desktop = platform.desktopNative()) desktop->setAlertPresenter(&alerts);
 
   // The analytics relay outlives a soft restart, which builds a new App on the same Kept.
   app::Kept kept;
