@@ -1,0 +1,65 @@
+// Opens every screen of the app on the real road, draws each one, and fails on any picture,
+// sound or font the engine reports missing: the generated assets must cover what every screen
+// names. (A user's own asset pack may lack files; the engine's placeholder stays for those.)
+
+#include <gtest/gtest.h>
+
+#include "AppHarness.hpp"
+#include "app/game/NavigationParameters.hpp"
+#include "app/scene/ParentsGuide.hpp"
+#include "support/MissingAssets.hpp"
+
+using apptest::Harness;
+namespace nav = app::NavigationParameters;
+
+namespace {
+// Draws what shows now, at a few moments of its animations.
+void drawNow(Harness& h, int frames = 3) {
+  for (int i = 0; i < frames; ++i) {
+    h.engine->render();
+    h.advance(400);
+  }
+}
+}  // namespace
+
+TEST(EveryScreenAssets, SplashMenuGateParentsAndEveryActivityDrawWithNothingMissing) {
+  testsupport::NoMissingAssets guard;
+  Harness h;
+  // The splash's whole timeline, then the menu.
+  for (int i = 0; i < 16; ++i) {
+    h.engine->render();
+    h.advance(400);
+  }
+  ASSERT_EQ(h.scene(), "scene.MainScrollMenu");
+  drawNow(h);
+
+  ASSERT_TRUE(h.tap("setting"));  // the parental gate over the menu
+  drawNow(h, 2);
+  ASSERT_TRUE(h.tap("close"));
+  h.advance(1000);
+  ASSERT_EQ(engine::findShownById(h.engine->stage(), "parental_gate"), nullptr);
+  guard.check();
+
+  h.scenes().gotoScene(app::ParentsGuide::kName);
+  h.advance(600);
+  ASSERT_EQ(h.scene(), app::ParentsGuide::kName);
+  drawNow(h);
+  h.scenes().gotoScene("scene.MainScrollMenu");
+  h.advance(600);
+  guard.check();
+
+  for (const auto& route : nav::routes()) {
+    SCOPED_TRACE(route.id);
+    ASSERT_EQ(h.scene(), "scene.MainScrollMenu");
+    ASSERT_TRUE(h.tapAndSettle(route.id));
+    drawNow(h, 2);
+    std::string map = route.levelSelectionScene ? route.levelSelectionScene : "";
+    if (!map.empty() && h.scene() == map) {
+      ASSERT_TRUE(h.tapAndSettle("level_1"));
+      drawNow(h, 2);
+      ASSERT_TRUE(h.tapAndSettle("home"));
+    }
+    ASSERT_TRUE(h.tapAndSettle("home"));
+    guard.check();
+  }
+}
