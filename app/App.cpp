@@ -7,6 +7,7 @@
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/scene/ParentsGuide.hpp"
 #include "app/scene/PlaceholderScene.hpp"
+#include "app/scene/PlayingLevelSelection.hpp"
 #include "app/scene/Splash.hpp"
 #include "app/utilities/UniversalLinks.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -138,8 +139,11 @@ void App::registerScenes() {
   add(Splash::kName, [&s] { return std::make_unique<Splash>(s); });
   add(MainScrollMenu::kName, [&s] { return std::make_unique<MainScrollMenu>(s); });
   add(ParentsGuide::kName, [&s] { return std::make_unique<ParentsGuide>(s); });
+  add(PlayingLevelSelection::kName, [&s] { return std::make_unique<PlayingLevelSelection>(s); });
+  // Stand-ins for the screens that are not built yet.
   for (const PlaceholderSpec& spec : placeholderScenes())
-    add(spec.name, [&s, spec] { return std::make_unique<PlaceholderScene>(s, spec); });
+    if (std::string(spec.name) != PlayingLevelSelection::kName)
+      add(spec.name, [&s, spec] { return std::make_unique<PlaceholderScene>(s, spec); });
 }
 
 }  // namespace app

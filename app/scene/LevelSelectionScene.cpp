@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/Services.hpp"
-#include "app/utilities/ButtonUtility.hpp"
+#include "app/scene/HomeButton.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/widgets/ScrollView.hpp"
@@ -75,19 +75,7 @@ void LevelSelectionScene::logEvent(const std::string& eventType, const EventProp
 }
 
 void LevelSelectionScene::addHomeButton() {
-  ButtonUtility::ButtonOptions home;
-  home.id = "home";
-  home.width = home.height = 102;
-  home.defaultFile = "assets/home_back_botton.png";
-  home.overFile = "assets/home_back_botton_over.png";
-  home.noOverState = true;
-  home.onRelease = [this](const engine::ButtonEvent&) {
-    goHome();
-    return true;
-  };
-  auto button = ButtonUtility::newButton(s_.engine.touch(), home);
-  button->setPosition(54, 54);
-  view->insert(button);
+  view->insert(HomeButton::create(s_.engine.touch(), [this] { goHome(); }));
 }
 
 void LevelSelectionScene::goHome() {
