@@ -24,14 +24,16 @@ void Bubble::moveBubble() {
     auto done = std::move(self->onComplete);
     self->onComplete = nullptr;
     if (done) done();
-    self->hide();
+    self->stop();
   };
   waterBubble = rt_.to(shared_from_this(), std::move(p));
 }
 
 void Bubble::stop() {
   hide();
+  // A transition holds its target, so the bubble lets go of the handle it holds.
   if (waterBubble) waterBubble->cancel();
+  waterBubble.reset();
 }
 
 void BubbleConfetti::waterBubbleConfettie(const BubbleBurst& b) {

@@ -48,6 +48,7 @@ using BubblePtr = std::shared_ptr<Bubble>;
 class BubbleConfetti : public WidgetGroup {
  public:
   BubbleConfetti(engine::Runtime& rt, Utility& utility) : WidgetGroup(rt), utility_(utility) {}
+  ~BubbleConfetti() override { stop(); }
 
   void waterBubbleConfettie(const BubbleBurst& burst);
   // Hides every bubble made so far and cancels its rise; onComplete is not called.

@@ -88,8 +88,11 @@ void CelebrationEffect::invalidate() {
   auto items = std::move(items_);
   items_.clear();
   for (auto& item : items) {
-    for (auto* t : {&item->trans, &item->transRotation, &item->trans2})
+    // A transition holds its target, so the item lets go of the handles it holds.
+    for (auto* t : {&item->trans, &item->transRotation, &item->trans2}) {
       if (*t) (*t)->cancel();
+      t->reset();
+    }
     item->removeSelf();
   }
 }

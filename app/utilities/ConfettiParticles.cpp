@@ -57,9 +57,13 @@ void ConfettiParticle::move() {
 
 void ConfettiParticle::stop() {
   alpha = 0;
-  for (auto* t : {&trans, &fadeOutTrans})
+  // A transition holds its target, so the particle lets go of the handles it holds.
+  for (auto* t : {&trans, &fadeOutTrans}) {
     if (*t) (*t)->cancel();
+    t->reset();
+  }
   if (delayTimer) delayTimer->cancel();
+  delayTimer.reset();
 }
 
 std::string ConfettiParticles::picture(ConfettiType type) {

@@ -62,6 +62,7 @@ using ConfettiParticlePtr = std::shared_ptr<ConfettiParticle>;
 class ConfettiParticles : public WidgetGroup {
  public:
   ConfettiParticles(engine::Runtime& rt, Utility& utility) : WidgetGroup(rt), utility_(utility) {}
+  ~ConfettiParticles() override { stop(); }
 
   // Adds one burst; gives every particle the group has made so far, oldest first.
   const std::vector<ConfettiParticlePtr>& start(const ConfettiBurst& burst);
