@@ -342,7 +342,8 @@ TEST(LevelMap, APressThatMovesMoreThanEightUnitsScrollsInsteadOfSelecting) {
     h.toMenu();
     openMap(h, "123_trace_game");
     engine::Point p = centreOf(h, "level_2");
-    auto* pressed = childById(*icon(h, "level_2"), "pressed");
+    // Held, since a selection removes the map.
+    auto pressed = childById(*icon(h, "level_2"), "pressed")->shared_from_this();
     auto& touch = h.engine->touch();
     touch.inject(TouchEvent::Began, p.x, p.y);
     h.advance(34);
@@ -360,7 +361,7 @@ TEST(LevelMap, APressThatMovesMoreThanEightUnitsScrollsInsteadOfSelecting) {
     }
     touch.inject(c.end, p.x + c.dx, p.y + c.dy);
     h.advance(600);
-    EXPECT_FALSE(pressed->removed() ? false : pressed->isVisible);
+    EXPECT_FALSE(pressed->isVisible);
     auto game = h.s().GameController->getCurrentGame();
     if (c.selects) {
       EXPECT_EQ(h.scene(), "scene.TracingActivity");
