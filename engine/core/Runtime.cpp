@@ -185,6 +185,7 @@ TransitionHandle Runtime::to(std::shared_ptr<DisplayObject> target, TransitionPa
   t->rt_ = this;
   if (t->target_->removed()) {
     t->cancelled_ = true;
+    t->target_.reset();
     return t;
   }
   transitions_.push_back(t);
@@ -283,7 +284,9 @@ void Runtime::updateTransitions() {
   }
   std::erase_if(transitions_, [](const TransitionHandle& t) {
     if (t->active()) return false;
+    // A finished handle kept by its own target must not keep that target alive.
     t->p_.onStart = t->p_.onComplete = t->p_.onCancel = t->p_.onRepeat = nullptr;
+    t->target_.reset();
     return true;
   });
 }

@@ -55,7 +55,10 @@ void TouchInput::inject(TouchEvent::Phase phase, float x, float y, int id) {
 
   if (a.swallowed || blocked()) {
     a.swallowed = true;
-    if (ending) active_.erase(it);
+    if (ending) {
+      active_.erase(it);
+      focus_.erase(id);  // the focused object never sees this end: its focus must not outlive the touch
+    }
     return;
   }
 

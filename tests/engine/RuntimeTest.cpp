@@ -297,3 +297,21 @@ TEST(Runtime, WorkPostedFromOtherThreadsRunsOnTheLoop) {
   worker.join();
   EXPECT_TRUE(onMain);
 }
+
+TEST(Runtime, AFinishedTransitionNoLongerHoldsItsTarget) {
+  Runtime rt;
+  std::weak_ptr<Rect> watch;
+  TransitionHandle kept;
+  {
+    auto r = std::make_shared<Rect>(1, 1);
+    watch = r;
+    TransitionParams p;
+    p.x = 10;
+    p.time = 100;
+    kept = rt.to(r, p);  // e.g. a widget that keeps the handle of its own transition
+  }
+  EXPECT_FALSE(watch.expired());  // running: the transition keeps it
+  rt.advance(200);
+  EXPECT_TRUE(watch.expired());
+  kept->cancel();  // harmless after the end
+}

@@ -165,3 +165,17 @@ TEST(Touch, AListenerMayRemoveItsObject) {
   f.touch.inject(TouchEvent::Began, 10, 10);
   EXPECT_EQ(f.stage.numChildren(), 1u);
 }
+
+TEST(Touch, ATouchWhoseEndIsSwallowedLeavesNoFocusBehind) {
+  Fixture f;
+  auto a = f.box("a", 0, 0, 50, 50);
+  f.box("b", 100, 0, 50, 50);
+  f.touch.inject(TouchEvent::Began, 10, 10);
+  f.touch.setFocus(a, 0);
+  f.touch.block();  // a scene change starts mid-touch and swallows its end
+  f.touch.inject(TouchEvent::Ended, 10, 10);
+  f.touch.unblock();
+  f.log.clear();
+  f.touch.tap(110, 10);  // the next touch with the same id goes where it lands
+  EXPECT_EQ(f.log, (std::vector<std::string>{"b:began", "b:ended"}));
+}
