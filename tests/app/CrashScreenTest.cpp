@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/RunCommand.hpp"
 
 #include <cstdio>
 #include <set>
@@ -283,12 +284,9 @@ TEST(CrashScreen, AHeadlessScriptRaisesAnErrorSendsTheReportAndCloses) {
   testsupport::TempDir docs;
   std::string cmd = std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.path().string() +
                     " --script " + PIMBOLO_TEST_DATA + "/app/crash_report.txt 2>/dev/null";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(p);
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  int status = pclose(p);
+  int status = 0;
+  std::string out = testsupport::runCommand(cmd, status);
+  ASSERT_NE(status, -1);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(out,
             "scene: scene.MainScrollMenu\n"

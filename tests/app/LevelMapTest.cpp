@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/RunCommand.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -521,12 +522,10 @@ TEST(LevelMap, HeadlessScriptFromTheThumbnailToALevelAndHome) {
   std::string cmd = std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.path().string() +
                     " --resources " + pack.path().string() + " --script " + PIMBOLO_TEST_DATA +
                     "/app/level_map_trace.txt 2>/dev/null";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_TRUE(p);
-  std::string out;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(pclose(p), 0);
+  int status = 0;
+  std::string out = testsupport::runCommand(cmd, status);
+  ASSERT_NE(status, -1);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(out,
             "scene: scene.MainScrollMenu\n"
             "scene: scene.PlayingLevelSelection\n"

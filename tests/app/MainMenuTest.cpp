@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/RunCommand.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -454,12 +455,10 @@ TEST(MainMenu, HeadlessScriptOpensOneActivityOfEveryRow) {
   testsupport::TempDir docs;
   std::string cmd = std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.path().string() +
                     " --script " + PIMBOLO_TEST_DATA + "/app/menu_rows.txt 2>/dev/null";
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  EXPECT_EQ(pclose(p), 0);
+  int status = 0;
+  std::string out = testsupport::runCommand(cmd, status);
+  ASSERT_NE(status, -1);
+  EXPECT_EQ(status, 0);
   const char* scenes[] = {
       "scene.Stories.AIDoodle",
       "scene.Fun.PairPuzzleActivity",

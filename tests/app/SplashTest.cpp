@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "support/RunCommand.hpp"
 
 #include <cstdio>
 #include <string>
@@ -32,15 +33,7 @@ std::vector<std::string> played(Harness& h, int channel) {
   return out;
 }
 
-std::string run(const std::string& command, int& status) {
-  std::string out;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[512];
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  status = pclose(p);
-  return out;
-}
+std::string run(const std::string& command, int& status) { return testsupport::runCommand(command, status); }
 
 }  // namespace
 

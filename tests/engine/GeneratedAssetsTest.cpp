@@ -6,6 +6,7 @@
 // test below does, so that any "missing asset:" report fails it.
 
 #include <SDL_image.h>
+#include "support/RunCommand.hpp"
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -76,13 +77,9 @@ EngineOptions headless(std::vector<fs::path> dirs = {kGenerated, kSource}) {
 // Runs the generator; returns its exit code and puts its output in `out`.
 int runGenerator(const std::string& args, std::string& out) {
   std::string cmd = std::string("\"") + PIMBOLO_ASSETGEN + "\" " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  char buf[512];
-  out.clear();
-  while (fgets(buf, sizeof buf, p)) out += buf;
-  int rc = pclose(p);
-  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  int rc = 0;
+  out = testsupport::runCommand(cmd, rc);
+  return rc != -1 && WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
 }  // namespace
