@@ -4,13 +4,18 @@
 
 namespace app {
 
-std::shared_ptr<engine::Group> HomeButton::create(engine::TouchInput& touch, std::function<void()> onHome) {
+ButtonUtility::ButtonOptions HomeButton::backButtonOptions(const char* id) {
   ButtonUtility::ButtonOptions o;
-  o.id = kId;
+  o.id = id;
   o.width = o.height = kSize;
   o.defaultFile = kPicture;
   o.overFile = kPressedPicture;
   o.noOverState = true;
+  return o;
+}
+
+std::shared_ptr<engine::Group> HomeButton::create(engine::TouchInput& touch, std::function<void()> onHome) {
+  ButtonUtility::ButtonOptions o = backButtonOptions();
   o.onRelease = [onHome = std::move(onHome)](const ButtonUtility::ButtonEvent& e) {
     if (e.target && e.target->id == kId && onHome) onHome();
     return true;

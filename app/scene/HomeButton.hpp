@@ -8,6 +8,7 @@
 
 #include "engine/display/DisplayObject.hpp"
 #include "engine/input/Touch.hpp"
+#include "app/utilities/ButtonUtility.hpp"
 
 namespace app {
 
@@ -18,6 +19,9 @@ struct HomeButton {
   static constexpr float kSize = 102;
   static constexpr float kX = 54, kY = 54;
 
+  // The back-arrow image button's options (also the close buttons of the gate and the parents'
+  // screen), with the given id and no handler.
+  static ButtonUtility::ButtonOptions backButtonOptions(const char* id = kId);
   // Made in place; the caller inserts it above what it must cover.
   static std::shared_ptr<engine::Group> create(engine::TouchInput& touch, std::function<void()> onHome);
 };

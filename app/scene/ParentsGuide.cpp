@@ -1,5 +1,6 @@
 #include "app/scene/ParentsGuide.hpp"
 
+#include "app/scene/HomeButton.hpp"
 #include "app/Services.hpp"
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/sceneWidgets/RatePopups.hpp"
@@ -113,12 +114,7 @@ void ParentsGuide::create(const engine::SceneOptions&) {
   buildTiles();
   buildTroubleshooting(tileRowBottom_ + 10);
 
-  ButtonUtility::ButtonOptions close;
-  close.id = "close";
-  close.noOverState = true;
-  close.width = close.height = 102;
-  close.defaultFile = "assets/home_back_botton.png";
-  close.overFile = "assets/home_back_botton_over.png";
+  ButtonUtility::ButtonOptions close = HomeButton::backButtonOptions("close");
   close.onRelease = [this](const ButtonUtility::ButtonEvent&) {
     engine::SceneOptions o;
     o.effect = "fade";

@@ -1,5 +1,6 @@
 #include "app/utilities/ParentalGate.hpp"
 
+#include "app/scene/HomeButton.hpp"
 #include "app/Services.hpp"
 #include "app/sceneWidgets/ParentalButtons.hpp"
 #include "app/utilities/ButtonUtility.hpp"
@@ -104,12 +105,7 @@ void ParentalGate::build() {
   engine::Bounds cb = column->childrenBounds();
   column->setPosition(geo._w - 80 - cb.xMax, geo._h - (cb.yMin + cb.yMax) * 0.5f);
 
-  ButtonUtility::ButtonOptions close;
-  close.id = "close";
-  close.noOverState = true;
-  close.width = close.height = 102;
-  close.defaultFile = "assets/home_back_botton.png";
-  close.overFile = "assets/home_back_botton_over.png";
+  ButtonUtility::ButtonOptions close = HomeButton::backButtonOptions("close");
   close.onRelease = [this](const ButtonUtility::ButtonEvent&) {
     if (!leaving_) finish(false);
     return true;
