@@ -1,59 +1,56 @@
 #include "app/scene/LevelSelectionScene.hpp"
 
-#include <cmath>
-
 #include "app/Services.hpp"
 #include "app/scene/HomeButton.hpp"
+#include "engine/input/PressTracker.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/widgets/ScrollView.hpp"
 
 namespace app {
 
-namespace {
-// Where a press that is being followed began.
-struct Press {
-  bool held = false;
-  float x = 0, y = 0;
-};
-}  // namespace
-
 void LevelSelectionScene::addLevelItem(const std::shared_ptr<engine::DisplayObject>& item, LevelItem prms) {
   if (!item) return;
-  auto press = std::make_shared<Press>();
   std::weak_ptr<engine::DisplayObject> weakItem = item;
   std::weak_ptr<engine::DisplayObject> weakBounds = prms.bounds ? prms.bounds : item;
   prms.bounds.reset();
   engine::TouchInput& touch = s_.engine.touch();
-  item->addTouchListener([this, &touch, press, weakItem, weakBounds, prms](const engine::TouchEvent& e) {
+  auto drop = [&touch, hide = prms.hideEffect](int touchId) {
+    if (hide) hide();
+    touch.setFocus(nullptr, touchId);
+  };
+  engine::PressTrackerDef rule;
+  rule.slop = kPressSlop;
+  rule.horizontal = rule.vertical = [this, drop](const engine::TouchEvent& e) {
+    auto view = handOverView_.lock();
+    if (!view) return false;
+    drop(e.id);
+    view->takeFocus(e);
+    return true;
+  };
+  auto press = std::make_shared<engine::PressTracker>(std::move(rule));
+  item->addTouchListener([this, press, drop, weakItem, weakBounds, prms](const engine::TouchEvent& e) {
     auto self = weakItem.lock();
     if (!self) return true;
-    auto drop = [&] {
-      press->held = false;
-      if (prms.hideEffect) prms.hideEffect();
-      touch.setFocus(nullptr, e.id);
-    };
     switch (e.phase) {
       case engine::TouchEvent::Began:
-        touch.setFocus(self, e.id);
-        *press = {true, e.x, e.y};
+        s_.engine.touch().setFocus(self, e.id);
+        press->begin(e.x, e.y);
         if (prms.showEffect) prms.showEffect();
         break;
       case engine::TouchEvent::Moved:
-        if (!press->held) break;
-        if (auto view = handOverView_.lock()) {
-          if (std::fabs(e.x - press->x) > kPressSlop || std::fabs(e.y - press->y) > kPressSlop) {
-            drop();
-            view->takeFocus(e);
-          }
+        if (!press->pressing()) break;
+        if (!handOverView_.expired()) {
+          press->move(e);
         } else if (auto b = weakBounds.lock(); !b || !b->contentBounds().contains(e.x, e.y)) {
-          drop();
+          press->end();
+          drop(e.id);
         }
         break;
       case engine::TouchEvent::Ended:
       case engine::TouchEvent::Cancelled:
-        if (!press->held) break;
-        drop();
+        if (!press->end()) break;
+        drop(e.id);
         selectLevel(prms.level);
         break;
     }

@@ -8,7 +8,7 @@
 // began, in x or in y, hands the touch to the scroll view; on a fixed map, a finger outside the
 // item's bounds (edges count as inside) drops the press. Either way that press selects nothing.
 // The end of a press that is still held (ended or cancelled) selects the item's level. Items
-// consume every touch they receive.
+// consume every touch they receive. The slop rule is engine::PressTracker's.
 
 #include <functional>
 #include <memory>

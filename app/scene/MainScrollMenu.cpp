@@ -1,12 +1,11 @@
 #include "app/scene/MainScrollMenu.hpp"
 
-#include <cmath>
-
 #include "app/Services.hpp"
 #include "app/sceneWidgets/GameThumbnail.hpp"
 #include "app/sceneWidgets/GameTitle.hpp"
 #include "app/utilities/ButtonUtility.hpp"
 #include "app/utilities/TailingStars.hpp"
+#include "engine/input/PressTracker.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/widgets/ScrollView.hpp"
 
@@ -120,8 +119,9 @@ void MainScrollMenu::buildRow(const GamePtr& category, float& titleTop) {
     thumb->levelId = static_cast<int>(j) + 1;
     thumb->scrollView = strip.get();
     GameThumbnail* t = thumb.get();
-    thumb->addTouchListener([this, t](const engine::TouchEvent& e) {
-      return onPress(*t, t->isFocused, t->doIgnoreTouch, t->scrollView, t, e);
+    auto press = std::make_shared<engine::PressTracker>(pressRule(t->isFocused, t->scrollView));
+    thumb->addTouchListener([this, t, press](const engine::TouchEvent& e) {
+      return onPress(*t, t->isFocused, t->doIgnoreTouch, *press, t, e);
     });
     row.thumbnails.push_back(thumb);
     thumbnails_.push_back(thumb);
@@ -140,8 +140,9 @@ void MainScrollMenu::buildRow(const GamePtr& category, float& titleTop) {
   row.catcher->isHitTestable = true;
   row.catcher->scrollView = strip.get();
   TouchCatcher* c = row.catcher.get();
-  row.catcher->addTouchListener([this, c](const engine::TouchEvent& e) {
-    return onPress(*c, c->isFocused, c->doIgnoreTouch, c->scrollView, nullptr, e);
+  auto press = std::make_shared<engine::PressTracker>(pressRule(c->isFocused, c->scrollView));
+  row.catcher->addTouchListener([this, c, press](const engine::TouchEvent& e) {
+    return onPress(*c, c->isFocused, c->doIgnoreTouch, *press, nullptr, e);
   });
   strip->insert(row.catcher);
   for (auto& thumb : row.thumbnails) strip->insert(thumb);
@@ -149,27 +150,41 @@ void MainScrollMenu::buildRow(const GamePtr& category, float& titleTop) {
   rows_.push_back(std::move(row));
 }
 
+engine::PressTrackerDef MainScrollMenu::pressRule(bool& isFocused, engine::ScrollView* strip) {
+  engine::PressTrackerDef d;
+  d.slop = kPressTravel;
+  d.order = engine::PressAxisOrder::VerticalFirst;
+  d.vertical = [this, &isFocused](const engine::TouchEvent& e) {
+    isFocused = false;
+    s_.engine.touch().setFocus(nullptr, e.id);
+    list_->takeFocus(e);
+    return true;
+  };
+  d.horizontal = [strip](const engine::TouchEvent& e) {
+    if (!strip || strip->removed()) return false;
+    strip->takeFocus(e);  // the strip takes the touch's focus
+    return true;
+  };
+  return d;
+}
+
 bool MainScrollMenu::onPress(engine::DisplayObject& object, bool& isFocused, bool doIgnoreTouch,
-                             engine::ScrollView* strip, GameThumbnail* thumb, const engine::TouchEvent& e) {
+                             engine::PressTracker& press, GameThumbnail* thumb, const engine::TouchEvent& e) {
   engine::TouchInput& touch = s_.engine.touch();
   if (e.phase == engine::TouchEvent::Began) {
     touch.setFocus(object.shared_from_this(), e.id);
     isFocused = true;
+    press.begin(e.xStart, e.yStart);
     if (thumb) thumb->play();
     return true;
   }
   if (!isFocused) return true;
   if (e.phase == engine::TouchEvent::Moved) {
-    if (std::fabs(e.y - e.yStart) > kPressTravel) {
-      isFocused = false;
-      touch.setFocus(nullptr, e.id);
-      list_->takeFocus(e);
-    } else if (std::fabs(e.x - e.xStart) > kPressTravel && strip) {
-      strip->takeFocus(e);
-    }
+    press.move(e);
     return true;
   }
   isFocused = false;
+  press.end();
   touch.setFocus(nullptr, e.id);
   if (!doIgnoreTouch && thumb) startActivity(*thumb);
   return true;

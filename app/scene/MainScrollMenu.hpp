@@ -20,7 +20,9 @@
 #include "engine/scene/Scene.hpp"
 
 namespace engine {
+class PressTracker;
 class ScrollView;
+struct PressTrackerDef;
 }
 
 namespace app {
@@ -74,9 +76,11 @@ class MainScrollMenu : public engine::Scene {
 
  private:
   void buildRow(const GamePtr& category, float& titleTop);
+  // The press rule of a thumbnail or a catcher on `strip`.
+  engine::PressTrackerDef pressRule(bool& isFocused, engine::ScrollView* strip);
   // The press handler of thumbnails (thumb set) and touch catchers.
-  bool onPress(engine::DisplayObject& object, bool& isFocused, bool doIgnoreTouch, engine::ScrollView* strip,
-               GameThumbnail* thumb, const engine::TouchEvent& e);
+  bool onPress(engine::DisplayObject& object, bool& isFocused, bool doIgnoreTouch,
+               engine::PressTracker& press, GameThumbnail* thumb, const engine::TouchEvent& e);
   void startActivity(const GameThumbnail& thumb);
   void openSettings();
 

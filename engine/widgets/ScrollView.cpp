@@ -20,6 +20,11 @@ ScrollView::ScrollView(Engine& e, float width, float height)
 
 ScrollView::ScrollView(Runtime& rt, TouchInput& touch, float width, float height)
     : rt_(rt), touch_(touch), w_(std::max(0.0f, width)), h_(std::max(0.0f, height)) {
+  PressTrackerDef rule;
+  rule.order = PressAxisOrder::Longer;
+  rule.horizontal = [this](const TouchEvent& e) { return handOver(false, e); };
+  rule.vertical = [this](const TouchEvent& e) { return handOver(true, e); };
+  undecided_ = PressTracker(std::move(rule));
   background_ = std::make_shared<Rect>(w_, h_);
   background_->id = "scrollView background";
   background_->setAnchor(0, 0);
@@ -137,7 +142,10 @@ bool ScrollView::onTouch(const TouchEvent& e) {
 
 void ScrollView::beginDrag(const TouchEvent& e, bool decided) {
   stopMotion();
-  drag_ = Drag{e.id, e.x, e.y, content_->x, content_->y, decided};
+  drag_ = Drag{e.id, e.x, e.y, content_->x, content_->y};
+  undecided_.def().slop = handOverThreshold;
+  undecided_.begin(0, 0);
+  if (decided) undecided_.end();
   samples_.clear();
   samples_.push_back({rt_.now(), content_->x, content_->y});
   touch_.setFocus(background_, e.id);
@@ -158,25 +166,26 @@ ScrollView* ScrollView::enclosing(bool vertical) const {
   return nullptr;
 }
 
+bool ScrollView::handOver(bool vertical, const TouchEvent& e) {
+  if (vertical ? verticalScroll : horizontalScroll) return false;  // this view's own axis
+  ScrollView* outer = enclosing(vertical);
+  if (!outer) return false;
+  drag_.reset();
+  outer->takeFocus(e);
+  return true;
+}
+
 void ScrollView::follow(const TouchEvent& e) {
   if (!drag_ || drag_->id != e.id) return;
   // Finger travel in the view's own units (it may be scaled).
   Point from = contentToLocal(drag_->touchX, drag_->touchY);
   Point to = contentToLocal(e.x, e.y);
   float dx = to.x - from.x, dy = to.y - from.y;
-  if (!drag_->decided) {
-    float ax = std::fabs(dx), ay = std::fabs(dy);
-    bool alongLockedV = !verticalScroll && ay > handOverThreshold && ay > ax;
-    bool alongLockedH = !horizontalScroll && ax > handOverThreshold && ax > ay;
-    if (alongLockedV || alongLockedH) {
-      if (ScrollView* outer = enclosing(alongLockedV)) {
-        drag_.reset();
-        outer->takeFocus(e);
-        return;
-      }
-    }
-    if ((horizontalScroll && ax > handOverThreshold) || (verticalScroll && ay > handOverThreshold))
-      drag_->decided = true;
+  if (undecided_.pressing()) {
+    if (undecided_.moveBy(e, dx, dy)) return;
+    if ((horizontalScroll && undecided_.beyondSlop(PressAxis::Horizontal)) ||
+        (verticalScroll && undecided_.beyondSlop(PressAxis::Vertical)))
+      undecided_.end();
   }
   Point p = clamp(horizontalScroll ? drag_->startX + dx : content_->x,
                   verticalScroll ? drag_->startY + dy : content_->y);

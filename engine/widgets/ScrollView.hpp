@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "engine/display/DisplayObject.hpp"
+#include "engine/input/PressTracker.hpp"
 
 namespace engine {
 
@@ -41,7 +42,8 @@ class ScrollView : public Group {
   bool verticalScroll = true;
   // Whether a flick keeps the content gliding after the finger lifts.
   bool momentum = true;
-  // How far a drag along a locked axis travels before it goes to an enclosing view.
+  // How far a drag along a locked axis travels (and farther than along the other) before it goes
+  // to an enclosing view; a drag past it along an unlocked axis is this view's for good.
   float handOverThreshold = 10;
 
   // The scrollable size: set explicitly, or else the content's right and bottom edges (never
@@ -80,7 +82,6 @@ class ScrollView : public Group {
     int id;
     float touchX, touchY;  // where the view picked the touch up, in content units
     float startX, startY;  // the content position then
-    bool decided;          // whether the drag is this view's for good
   };
   struct Sample {
     Ms time;
@@ -91,6 +92,7 @@ class ScrollView : public Group {
   void release(const TouchEvent& e);
   void beginDrag(const TouchEvent& e, bool decided);
   ScrollView* enclosing(bool vertical) const;
+  bool handOver(bool vertical, const TouchEvent& e);
   void stopMotion();
   void glide(float vx, float vy);
   Point clamp(float x, float y) const;
@@ -104,6 +106,7 @@ class ScrollView : public Group {
   GroupPtr content_;
   std::shared_ptr<Rect> background_;
   std::optional<Drag> drag_;
+  PressTracker undecided_;  // while the drag may still go to an enclosing view
   std::deque<Sample> samples_;
   TransitionHandle scrollTween_;
   FrameListenerId glideListener_ = 0;
