@@ -1,16 +1,14 @@
 #include "app/scene/ActivityScene.hpp"
 
 #include "app/Services.hpp"
-#include "app/scene/HomeButton.hpp"
 #include "app/utilities/Congratulations.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
-#include "engine/scene/SceneManager.hpp"
 
 namespace app {
 
 ActivityScene::ActivityScene(Services& services, ActivitySceneParams params)
-    : s_(services), params_(std::move(params)), tasks_(services.engine.runtime()) {}
+    : FrameScene(services), params_(std::move(params)), tasks_(services.engine.runtime()) {}
 
 ActivityScene::~ActivityScene() {
   stopEverything();
@@ -21,10 +19,9 @@ void ActivityScene::create(const engine::SceneOptions& options) {
   content_ = engine::make<engine::Group>(view.get());
   content_->id = "content";
   buildContent(options);
-  home_ = HomeButton::create(s_.engine.touch(), [this] {
+  addHomeButton([this] {
     if (!stopped_) onHome();
   });
-  view->insert(home_);
   if (params_.contentStarts == ContentStart::OnCreate) start();
 }
 
@@ -60,8 +57,7 @@ void ActivityScene::show(engine::ScenePhase phase, const engine::SceneOptions& o
 
 void ActivityScene::hide(engine::ScenePhase phase) {
   if (phase == engine::ScenePhase::Will) stopEverything();
-  // Built anew on the next visit.
-  if (phase == engine::ScenePhase::Did) manager().removeScene(name());
+  FrameScene::hide(phase);
 }
 
 void ActivityScene::destroy() {
@@ -111,10 +107,6 @@ void ActivityScene::onHome() {
     case HomeAction::Own:
       break;
   }
-}
-
-void ActivityScene::raiseHomeButton() {
-  if (home_) home_->toFront();
 }
 
 void ActivityScene::removeWidget(const std::shared_ptr<WidgetGroup>& widget) {

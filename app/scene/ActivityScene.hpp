@@ -1,9 +1,9 @@
 #pragma once
 // The one form of every activity screen: a full-screen background, the activity's content and
-// the home button at the top left. The form owns the scene's phases; an activity fills in what
-// it builds and starts, and starts its timers, transitions, widgets, hint hand, instruction and
-// celebration through the helpers here, so that the hide phase stops every one of them before
-// the scene removes itself (a later visit builds everything anew).
+// the frame's home button at the top left (FrameScene, shared with the level maps). The form owns the scene's
+// phases; an activity fills in what it builds and starts, and starts its timers, transitions, widgets, hint
+// hand, instruction and celebration through the helpers here, so that the hide phase stops every one of them
+// before the scene removes itself (a later visit builds everything anew).
 //
 //   class AquaBoatAdventureActivity : public ActivityScene {
 //    public:
@@ -30,9 +30,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/scene/FrameScene.hpp"
 #include "app/utilities/WidgetGroup.hpp"
 #include "engine/audio/Audio.hpp"
-#include "engine/scene/Scene.hpp"
 
 namespace app {
 
@@ -54,7 +54,7 @@ struct ActivitySceneParams {
   HomeAction home = HomeAction::FirstParentGame;
 };
 
-class ActivityScene : public engine::Scene {
+class ActivityScene : public FrameScene {
  public:
   ActivityScene(Services& services, ActivitySceneParams params);
   ~ActivityScene() override;
@@ -85,12 +85,8 @@ class ActivityScene : public engine::Scene {
   // The home button's release. The default leaves as params().home says.
   virtual void onHome();
 
-  Services& services() const { return s_; }
   engine::Group& content() const { return *content_; }
   const std::shared_ptr<engine::Group>& contentGroup() const { return content_; }
-  const std::shared_ptr<engine::Group>& homeButton() const { return home_; }
-  // Puts the home button above content added after it (a new level's content).
-  void raiseHomeButton();
 
   // The scene's timers, transitions and frame listeners; cancelled on hide.
   Tasks& tasks() { return tasks_; }
@@ -126,10 +122,9 @@ class ActivityScene : public engine::Scene {
  private:
   void stopEverything();
   void start();
-  Services& s_;
   ActivitySceneParams params_;
   Tasks tasks_;
-  std::shared_ptr<engine::Group> content_, home_;
+  std::shared_ptr<engine::Group> content_;
   std::vector<std::shared_ptr<WidgetGroup>> widgets_;
   std::shared_ptr<WidgetGroup> hintHand_;
   std::shared_ptr<Congratulations> celebration_;

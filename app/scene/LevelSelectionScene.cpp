@@ -1,10 +1,8 @@
 #include "app/scene/LevelSelectionScene.hpp"
 
 #include "app/Services.hpp"
-#include "app/scene/HomeButton.hpp"
 #include "engine/input/PressTracker.hpp"
 #include "engine/input/Touch.hpp"
-#include "engine/scene/SceneManager.hpp"
 #include "engine/widgets/ScrollView.hpp"
 
 namespace app {
@@ -71,17 +69,9 @@ void LevelSelectionScene::logEvent(const std::string& eventType, const EventProp
   if (s_.amplitudeUtil) s_.amplitudeUtil->logEvent(eventType, properties);
 }
 
-void LevelSelectionScene::addHomeButton() {
-  view->insert(HomeButton::create(s_.engine.touch(), [this] { goHome(); }));
-}
-
 void LevelSelectionScene::goHome() {
   clearKeptState();
   s_.GameController->goBackToFirstParentGame();
-}
-
-void LevelSelectionScene::hide(engine::ScenePhase phase) {
-  if (phase == engine::ScenePhase::Did) manager().removeScene(name());
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #pragma once
 // What every level map shares: one pressable item per level, the press rule, the selection of a
-// level and the home button. A map lays itself out and marks each item with addLevelItem; the
-// scene removes itself once hidden, so every visit builds the map anew.
+// level, and the frame (the home button; the scene removes itself once hidden, so every visit
+// builds the map anew). A map lays itself out and marks each item with addLevelItem.
 //
 // The press rule: a press on an item takes the touch's focus and shows the item's pressed look.
 // On a map that scrolls (setScrollView), a finger more than kPressSlop units from where the press
@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "app/scene/FrameScene.hpp"
 #include "app/utilities/AmplitudeUtil.hpp"
-#include "engine/scene/Scene.hpp"
 
 namespace engine {
 class ScrollView;
@@ -25,13 +25,13 @@ namespace app {
 
 struct Services;
 
-class LevelSelectionScene : public engine::Scene {
+class LevelSelectionScene : public FrameScene {
  public:
   static constexpr float kPressSlop = 8;
   static constexpr float kSelectedMusicVolume = 0.1f;
   static constexpr const char* kLevelSelectedEvent = "Game Level Selected";
 
-  explicit LevelSelectionScene(Services& services) : s_(services) {}
+  explicit LevelSelectionScene(Services& services) : FrameScene(services) {}
 
   struct LevelItem {
     int level = 1;
@@ -46,19 +46,16 @@ class LevelSelectionScene : public engine::Scene {
   // the music at 0.1.
   void selectLevel(int level);
 
-  // Hide "did": the scene removes itself.
-  void hide(engine::ScenePhase phase) override;
-
  protected:
   // On a scrolling map, long presses go to this view.
   void setScrollView(const std::shared_ptr<engine::ScrollView>& view) { handOverView_ = view; }
-  // The home button on the view, above everything put there before it.
-  void addHomeButton();
+  // The home button on the view, above everything put there before it; it leaves for the menu.
+  void addHomeButton() {
+    FrameScene::addHomeButton([this] { goHome(); });
+  }
   // What the map clears of the state it keeps for later visits before it leaves through home.
   virtual void clearKeptState() {}
   void logEvent(const std::string& eventType, const EventProperties& properties);
-
-  Services& s_;
 
  private:
   void goHome();
