@@ -52,6 +52,29 @@ DisplayObject* findShownById(const DisplayObject& root, const std::string& id) {
   return root.id == id ? const_cast<DisplayObject*>(&root) : nullptr;
 }
 
+bool tapById(Engine& e, const std::string& id, std::string* why) {
+  Runtime& rt = e.runtime();
+  rt.drainQueue();
+  DisplayObject* o = findShownById(e.stage(), id);
+  if (!o) {
+    if (why) *why = "no shown object with id " + id;
+    return false;
+  }
+  scrollIntoView(*o);
+  Bounds b = o->contentBounds();
+  if (b.empty()) {
+    if (why) *why = "object " + id + " has no size to tap";
+    return false;
+  }
+  const float cx = (b.xMin + b.xMax) * 0.5f, cy = (b.yMin + b.yMax) * 0.5f;
+  const Ms frame = 1000 / kFramesPerSecond + 1;
+  e.touch().inject(TouchEvent::Began, cx, cy, 0);
+  rt.advance(frame);
+  e.touch().inject(TouchEvent::Ended, cx, cy, 0);
+  rt.advance(frame);
+  return true;
+}
+
 int HeadlessDriver::runFile(const std::string& path) {
   std::ifstream in(path);
   if (!in) {
@@ -114,18 +137,8 @@ std::string HeadlessDriver::runLine(const std::string& raw) {
   }
   if (cmd == "tapid") {
     if (!need(1)) return "tapid takes an ID";
-    rt.drainQueue();
-    DisplayObject* o = findShownById(e_.stage(), w[1]);
-    if (!o) return "no shown object with id " + w[1];
-    scrollIntoView(*o);
-    Bounds b = o->contentBounds();
-    if (b.empty()) return "object " + w[1] + " has no size to tap";
-    float cx = (b.xMin + b.xMax) * 0.5f, cy = (b.yMin + b.yMax) * 0.5f;
-    e_.touch().inject(TouchEvent::Began, cx, cy, 0);
-    rt.advance(frame);
-    e_.touch().inject(TouchEvent::Ended, cx, cy, 0);
-    rt.advance(frame);
-    return "";
+    std::string why;
+    return tapById(e_, w[1], &why) ? "" : why;
   }
   if (cmd == "touch") {
     if (!need(3) || !nums(2, 2)) return "touch takes began|moved|ended|cancelled X Y [ID]";

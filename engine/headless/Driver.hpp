@@ -29,6 +29,12 @@ nlohmann::json dumpTree(const DisplayObject& root);
 // transparent), or null.
 DisplayObject* findShownById(const DisplayObject& root, const std::string& id);
 
+// Taps the centre of the topmost shown object with this id, as the driver's tapid and the tests
+// do: the queue of completions is delivered first, the scroll views that hold the object are
+// scrolled just far enough to show it, and a frame runs after the touch begins and after it ends.
+// False, with the reason in `why`, when no shown object has the id or it has no size.
+bool tapById(Engine& e, const std::string& id, std::string* why = nullptr);
+
 class HeadlessDriver {
  public:
   explicit HeadlessDriver(Engine& e, std::ostream& out) : e_(e), out_(out) {}
