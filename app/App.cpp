@@ -31,10 +31,8 @@ App::~App() {
 void App::tearDown() {
   Services& s = *s_;
   kept_.errorController.release(s);
-  if (startResumeListener_) s.platform.systemEvents().removeListener(startResumeListener_);
-  if (backKeyListener_) s.engine.removeKeyListener(backKeyListener_);
-  startResumeListener_ = 0;
-  backKeyListener_ = 0;
+  startResumeListener_.reset();
+  backKeyListener_.reset();
   // No screen may outlive the services it was built on, nor be built on them later.
   for (const auto& name : sceneNames_) s.engine.scenes().unregisterScene(name);
   sceneNames_.clear();

@@ -39,8 +39,8 @@ class App {
   Kept& kept_;
   std::unique_ptr<Services> s_;
   std::vector<std::string> sceneNames_;
-  engine::SystemEvents::ListenerId startResumeListener_ = 0;
-  engine::Engine::KeyListenerId backKeyListener_ = 0;
+  engine::Subscription startResumeListener_;
+  engine::Subscription backKeyListener_;
   bool restarted_ = false;
 };
 

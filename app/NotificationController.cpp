@@ -23,7 +23,6 @@ NotificationController::NotificationController(Services& s, AmplitudeUtil& ampli
 
 NotificationController::~NotificationController() {
   s_.platform.native().setNotificationListener({});
-  if (systemListener_) s_.platform.systemEvents().removeListener(systemListener_);
   if (delayedStart_) delayedStart_->cancel();
 }
 

@@ -70,7 +70,7 @@ class NotificationController {
 
   Services& s_;
   AmplitudeUtil& amplitude_;
-  engine::SystemEvents::ListenerId systemListener_ = 0;
+  engine::Subscription systemListener_;
   engine::TimerHandle delayedStart_;
 };
 

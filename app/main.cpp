@@ -15,8 +15,8 @@
 #include "engine/Engine.hpp"
 #include "engine/files/Json.hpp"
 #include "engine/headless/Driver.hpp"
-#include "engine/widgets/AlertView.hpp"
 #include "engine/platform/Platform.hpp"
+#include "engine/widgets/AlertView.hpp"
 
 namespace {
 
@@ -106,8 +106,10 @@ int main(int argc, char** argv) {
   engine::Engine e(opts);
   engine::Platform platform(e.runtime(), platformOpts);
   engine::SystemEvents& events = platform.systemEvents();
-  e.systemEventHandler = [&events](const std::string& name) { events.emit(name); };
-  e.sdlEventHooks.push_back([&events](const SDL_Event& ev) { events.handleSdlEvent(ev); });
+  engine::Subscription systemHook =
+      e.addSystemEventHook([&events](const std::string& name) { events.emit(name); });
+  engine::Subscription windowHook =
+      e.addSdlEventHook([&events](const SDL_Event& ev) { events.handleSdlEvent(ev); });
   if (auto* native = dynamic_cast<engine::RecordingNativeServices*>(&platform.native())) {
     native->setLaunchArgs(launch);
     native->onExit = [&e] { e.requestQuit(); };

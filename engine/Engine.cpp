@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "engine/render/Assets.hpp"
 #include "engine/render/FontTable.hpp"
@@ -62,8 +61,8 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
   pixelW_ = std::max(1, opts_.width);
   pixelH_ = std::max(1, opts_.height);
   if (!opts_.headless) {
-    window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelW_, pixelH_,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelW_,
+                               pixelH_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer_ && window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
@@ -74,7 +73,8 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
     }
   }
   if (opts_.headless && opts_.headlessGpu) {
-    window_ = SDL_CreateWindow(opts_.title.c_str(), 0, 0, pixelW_, pixelH_, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    window_ =
+        SDL_CreateWindow(opts_.title.c_str(), 0, 0, pixelW_, pixelH_, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!sdlRenderer_) {
       std::fprintf(stderr, "no offscreen OpenGL (%s); drawing in software\n", SDL_GetError());
@@ -181,7 +181,8 @@ bool Engine::captureToDocuments(const DisplayObject& obj, const std::string& fil
   const auto& docs = Assets::instance().documentsDir();
   auto path = docs.empty() ? std::nullopt : Assets::confine(docs, fileName);
   if (!path) {
-    std::fprintf(stderr, "capture refused: \"%s\" is not a file name inside the documents folder\n", fileName.c_str());
+    std::fprintf(stderr, "capture refused: \"%s\" is not a file name inside the documents folder\n",
+                 fileName.c_str());
     return false;
   }
   std::error_code ec;
@@ -189,11 +190,19 @@ bool Engine::captureToDocuments(const DisplayObject& obj, const std::string& fil
   return capture(obj, path->string());
 }
 
-void Engine::setKeyboardFocus(const std::shared_ptr<TextField>& field) { TextField::moveKeyboardFocus(*this, field); }
+void Engine::setKeyboardFocus(const std::shared_ptr<TextField>& field) {
+  TextField::moveKeyboardFocus(*this, field);
+}
+
+std::vector<std::string> Engine::sceneStatus() const {
+  std::vector<std::string> lines;
+  for (auto& hook : sceneStatus_.snapshot())
+    for (auto& l : hook()) lines.push_back(std::move(l));
+  return lines;
+}
 
 bool Engine::injectKey(const KeyEvent& e) {
-  auto listeners = keyListeners_;
-  for (auto& [id, l] : listeners) {
+  for (auto& l : keyListeners_.snapshot()) {
     bool consumed = false;
     rt_.guard([&] { consumed = l(e); }, "key");
     if (consumed) return true;
@@ -202,7 +211,7 @@ bool Engine::injectKey(const KeyEvent& e) {
 }
 
 void Engine::handleSdlEvent(const SDL_Event& ev) {
-  for (auto& hook : sdlEventHooks) rt_.guard([&] { hook(ev); }, "event");
+  feedSdlEventHooks(ev);
   switch (ev.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -262,7 +271,9 @@ int Engine::run() {
     }
     render();
     auto spent = clock::now() - now;
-    if (spent < frame) SDL_Delay(static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(frame - spent).count()));
+    if (spent < frame)
+      SDL_Delay(
+          static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(frame - spent).count()));
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Subscription.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/render/Renderer.hpp"
@@ -79,18 +80,12 @@ class Engine {
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
-  // Keys: listeners return true to consume. Escape arrives as "back".
-  // The id removes the listener again; removing it twice is harmless.
-  using KeyListenerId = uint64_t;
-  KeyListenerId addKeyListener(std::function<bool(const KeyEvent&)> fn) {
-    keyListeners_.push_back({nextKeyListener_, std::move(fn)});
-    return nextKeyListener_++;
-  }
-  void removeKeyListener(KeyListenerId id) {
-    std::erase_if(keyListeners_, [id](const auto& l) { return l.first == id; });
+  // Keys: listeners return true to consume. Escape arrives as "back". The listener stays as long
+  // as the subscription does.
+  Subscription addKeyListener(std::function<bool(const KeyEvent&)> fn) {
+    return keyListeners_.add(std::move(fn));
   }
   size_t keyListenerCount() const { return keyListeners_.size(); }
-  void clearKeyListeners() { keyListeners_.clear(); }
   bool injectKey(const KeyEvent& e);
 
   // The text field that typed text goes to (engine/widgets/TextField.hpp); null takes the
@@ -98,13 +93,26 @@ class Engine {
   void setKeyboardFocus(const std::shared_ptr<TextField>& field);
   std::shared_ptr<TextField> keyboardFocus() const { return keyboardFocus_.lock(); }
 
-  // Hooks for the layers above: raw SDL events (window, text input), system events by name
-  // ("suspend", "resume", ...), and the scene lines that the headless driver prints.
-  std::vector<std::function<void(const SDL_Event&)>> sdlEventHooks;
-  std::function<void(const std::string&)> systemEventHandler;
-  std::function<std::vector<std::string>()> sceneStatus;
+  // Hooks for the layers above, each held by its subscription: raw SDL events (window, text
+  // input), system events by name ("suspend", "resume", ...), and the scene lines that the
+  // headless driver prints.
+  Subscription addSdlEventHook(std::function<void(const SDL_Event&)> fn) {
+    return sdlEventHooks_.add(std::move(fn));
+  }
+  Subscription addSystemEventHook(std::function<void(const std::string&)> fn) {
+    return systemEventHooks_.add(std::move(fn));
+  }
+  Subscription addSceneStatus(std::function<std::vector<std::string>()> fn) {
+    return sceneStatus_.add(std::move(fn));
+  }
   void emitSystemEvent(const std::string& name) {
-    if (systemEventHandler) rt_.guard([&] { systemEventHandler(name); }, "system event");
+    for (auto& hook : systemEventHooks_.snapshot()) rt_.guard([&] { hook(name); }, "system event");
+  }
+  // Every scene line, from every hook.
+  std::vector<std::string> sceneStatus() const;
+  // Feeds an SDL event to the hooks alone (tests of text input).
+  void feedSdlEventHooks(const SDL_Event& ev) {
+    for (auto& hook : sdlEventHooks_.snapshot()) rt_.guard([&] { hook(ev); }, "event");
   }
 
   // Time from the process's start to the first presented frame, in ms (0 until then).
@@ -128,11 +136,13 @@ class Engine {
   bool quit_ = false;
   bool mouseDown_ = false;
   double firstFrameMs_ = 0;
-  std::vector<std::pair<KeyListenerId, std::function<bool(const KeyEvent&)>>> keyListeners_;
-  KeyListenerId nextKeyListener_ = 1;
+  Listeners<bool(const KeyEvent&)> keyListeners_;
+  Listeners<void(const SDL_Event&)> sdlEventHooks_;
+  Listeners<void(const std::string&)> systemEventHooks_;
+  Listeners<std::vector<std::string>()> sceneStatus_;
   friend class TextField;
   std::weak_ptr<TextField> keyboardFocus_;
-  bool keyboardHooked_ = false;
+  Subscription keyboardHook_;
   std::unique_ptr<SceneManager> scenes_;  // last: dropped first, while the rest still stands
 };
 

@@ -64,15 +64,6 @@ void ActivityScene::destroy() {
   stopEverything();
 }
 
-namespace {
-// Transitions that a scene started straight on the runtime, on objects of its own view.
-void cancelTransitionsUnder(engine::Runtime& rt, const engine::DisplayObject& obj) {
-  rt.cancelTransitions(&obj);
-  if (auto* g = dynamic_cast<const engine::Group*>(&obj))
-    for (const auto& child : g->children()) cancelTransitionsUnder(rt, *child);
-}
-}  // namespace
-
 void ActivityScene::stopEverything() {
   if (stopped_) return;
   stopped_ = true;
@@ -86,7 +77,6 @@ void ActivityScene::stopEverything() {
   for (auto& w : widgets) w->stop();
   s_.engine.runtime().guard([this] { stopContent(); }, "scene stop");
   tasks_.cancelAll();
-  if (view) cancelTransitionsUnder(s_.engine.runtime(), *view);
   if (s_.soundController) s_.soundController->stopInstruction();
 }
 

@@ -88,7 +88,9 @@ class ActivityScene : public FrameScene {
   engine::Group& content() const { return *content_; }
   const std::shared_ptr<engine::Group>& contentGroup() const { return content_; }
 
-  // The scene's timers, transitions and frame listeners; cancelled on hide.
+  // The scene's timers, transitions and frame listeners; cancelled on hide. Work started straight
+  // on the runtime ends there too when it takes tasks() as its owner (or with the scene's
+  // removal, when it takes the view).
   Tasks& tasks() { return tasks_; }
 
   // Inserts a widget (into content() unless a parent is given) and stops it on hide.

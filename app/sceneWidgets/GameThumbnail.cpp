@@ -111,9 +111,9 @@ void GameThumbnail::play() {
       isTransInProcess_ = false;
       trans_.reset();
     };
-    trans_ = runtime().to(shared_from_this(), std::move(down));
+    trans_ = tasks().to(shared_from_this(), std::move(down));
   };
-  trans_ = runtime().to(shared_from_this(), std::move(up));
+  trans_ = tasks().to(shared_from_this(), std::move(up));
 }
 
 void GameThumbnail::playThumb() {
@@ -128,7 +128,7 @@ void GameThumbnail::reset() {
 
 void GameThumbnail::stop() {
   if (animation_) animation_->stop();
-  if (trans_) trans_->cancel();
+  WidgetGroup::stop();
   trans_.reset();
 }
 

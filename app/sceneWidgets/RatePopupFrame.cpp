@@ -18,11 +18,7 @@ engine::Color ButtonLabel::currentColor() const {
 }
 
 RatePopupFrame::RatePopupFrame(Services& services, Options options)
-    : s_(services), opts_(std::move(options)) {}
-
-RatePopupFrame::~RatePopupFrame() {
-  stop();
-}
+    : WidgetGroup(services.engine.runtime()), s_(services), opts_(std::move(options)) {}
 
 void RatePopupFrame::buildFrame() {
   const Geometry& geo = s_.geometry;
@@ -96,7 +92,7 @@ void RatePopupFrame::show() {
   p.xScale = p.yScale = 1;
   p.time = kScaleMs;
   p.easing = engine::easing::outElastic;
-  scale_ = s_.engine.runtime().to(panel_, std::move(p));
+  tasks().to(panel_, std::move(p));
 }
 
 void RatePopupFrame::hide(std::function<void()> done) {
@@ -109,12 +105,7 @@ void RatePopupFrame::hide(std::function<void()> done) {
     alpha = 0;  // transparent: it takes no more touches
     if (done) done();
   };
-  scale_ = s_.engine.runtime().to(panel_, std::move(p));
-}
-
-void RatePopupFrame::stop() {
-  if (scale_) scale_->cancel();
-  scale_.reset();
+  tasks().to(panel_, std::move(p));
 }
 
 void RatePopupFrame::leaveWith(const std::string& phase) {

@@ -31,7 +31,7 @@ class ButtonLabel : public engine::Text {
   engine::Color normal_, pressed_;
 };
 
-class RatePopupFrame : public engine::Group {
+class RatePopupFrame : public WidgetGroup {
  public:
   struct Options {
     PhaseCallback callback;  // "close", "rate", "feedback"
@@ -39,11 +39,10 @@ class RatePopupFrame : public engine::Group {
   static constexpr engine::Ms kScaleMs = 800;
 
   // Grows the panel in.
-  void show();
+  void show() override;
   // Shrinks the panel away, then makes the popup transparent and calls done.
-  void hide(std::function<void()> done = {});
-  // Cancels the running scale transition.
-  void stop();
+  void hide(std::function<void()> done);
+  void hide() override { hide(nullptr); }
 
   bool isClosed = false;
   bool isRated = false;
@@ -52,7 +51,6 @@ class RatePopupFrame : public engine::Group {
 
  protected:
   RatePopupFrame(Services& services, Options options);
-  ~RatePopupFrame() override;
   // The dim layer and the panel with the frame picture.
   void buildFrame();
   // The close button, on top of what the panel holds by then.
@@ -73,7 +71,6 @@ class RatePopupFrame : public engine::Group {
 
  private:
   bool hiding_ = false;
-  engine::TransitionHandle scale_;
 };
 
 }  // namespace app

@@ -1,7 +1,7 @@
 #include "app/utilities/ParentalGate.hpp"
 
-#include "app/scene/HomeButton.hpp"
 #include "app/Services.hpp"
+#include "app/scene/HomeButton.hpp"
 #include "app/sceneWidgets/ParentalButtons.hpp"
 #include "app/utilities/ButtonUtility.hpp"
 #include "engine/display/Shapes.hpp"
@@ -34,16 +34,13 @@ const std::vector<std::pair<std::string, std::string>>& ParentalGate::questions(
   return list;
 }
 
-ParentalGate::ParentalGate(Services& services, Options options) : s_(services), opts_(std::move(options)) {
+ParentalGate::ParentalGate(Services& services, Options options)
+    : WidgetGroup(services.engine.runtime()), s_(services), opts_(std::move(options)) {
   id = "parental_gate";
   const auto& list = questions();
   const auto& [q, a] = list[static_cast<size_t>(s_.utility->randomInt(1, static_cast<int>(list.size())) - 1)];
   question_ = q;
   answer_ = a;
-}
-
-ParentalGate::~ParentalGate() {
-  if (lockout_) lockout_->cancel();
 }
 
 std::shared_ptr<ParentalGate> ParentalGate::init(Services& services, Options options) {
@@ -125,7 +122,7 @@ void ParentalGate::show() {
   engine::TransitionParams p;
   p.alpha = 1;
   p.time = kFadeMs;
-  fade_ = s_.engine.runtime().to(shared_from_this(), std::move(p));
+  fade_ = tasks().to(shared_from_this(), std::move(p));
 }
 
 void ParentalGate::hide(std::function<void()> done) {
@@ -138,10 +135,16 @@ void ParentalGate::hide(std::function<void()> done) {
     removeSelf();
     if (done) done();
   };
-  fade_ = s_.engine.runtime().to(shared_from_this(), std::move(p));
+  fade_ = tasks().to(shared_from_this(), std::move(p));
 }
 
 void ParentalGate::stop() {
+  WidgetGroup::stop();
+  lockout_.reset();
+  fade_.reset();
+}
+
+void ParentalGate::cancelLockout() {
   if (lockout_) lockout_->cancel();
   lockout_.reset();
 }
@@ -150,8 +153,6 @@ void ParentalGate::dismiss() {
   leaving_ = true;
   inputEnabled_ = false;
   stop();
-  if (fade_) fade_->cancel();
-  fade_.reset();
   removeSelf();
 }
 
@@ -178,8 +179,8 @@ void ParentalGate::judge() {
   inputEnabled_ = false;
   wrong_->isVisible = true;
   wrong_->alpha = 1;
-  stop();
-  lockout_ = s_.engine.runtime().performWithDelay(kLockoutMs, [this] {
+  cancelLockout();
+  lockout_ = tasks().timer(kLockoutMs, [this] {
     lockout_.reset();
     if (leaving_) return;
     wrong_->isVisible = false;
@@ -193,7 +194,7 @@ void ParentalGate::finish(bool answeredRight) {
   leaving_ = true;
   inputEnabled_ = false;
   // A lockout still pending must not re-enable the keys of a gate on its way out.
-  stop();
+  cancelLockout();
   Callback cb = opts_.callback;
   hide([cb, answeredRight] {
     if (cb) cb(answeredRight);

@@ -10,8 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Runtime.hpp"
-#include "engine/display/DisplayObject.hpp"
+#include "app/utilities/WidgetGroup.hpp"
 
 namespace engine {
 class Text;
@@ -22,7 +21,7 @@ namespace app {
 struct Services;
 struct KeypadEvent;
 
-class ParentalGate : public engine::Group {
+class ParentalGate : public WidgetGroup {
  public:
   using Callback = std::function<void(bool answeredRight)>;
   struct Options {
@@ -38,14 +37,14 @@ class ParentalGate : public engine::Group {
   static std::shared_ptr<ParentalGate> init(Services& services, Options options);
 
   ParentalGate(Services& services, Options options);
-  ~ParentalGate() override;
 
   // Fades in.
-  void show();
+  void show() override;
   // Fades out, then stops, leaves the display and calls done.
-  void hide(std::function<void()> done = {});
-  // Cancels the lockout timer.
-  void stop();
+  void hide(std::function<void()> done);
+  void hide() override { hide(nullptr); }
+  // Cancels the fade and the lockout timer.
+  void stop() override;
   // Leaves the display at once without calling back: a newer gate replaces this one.
   void dismiss();
 
@@ -62,6 +61,7 @@ class ParentalGate : public engine::Group {
   void build();
   void judge();
   void finish(bool answeredRight);
+  void cancelLockout();
 
   Services& s_;
   Options opts_;

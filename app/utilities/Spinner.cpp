@@ -2,7 +2,7 @@
 
 namespace app {
 
-Spinner::Spinner(engine::Runtime& rt) {
+Spinner::Spinner(engine::Runtime& rt) : WidgetGroup(rt) {
   sprites_ = SpinnerSprites::init(rt);
   insert(sprites_);
   sprites_->isVisible = false;
@@ -19,7 +19,7 @@ void Spinner::hide() {
   removeSelf();
 }
 
-FullSpinner::FullSpinner(engine::Runtime& rt, const Geometry& geo) {
+FullSpinner::FullSpinner(engine::Runtime& rt, const Geometry& geo) : WidgetGroup(rt) {
   id = "full_spinner";
   dim_ = engine::make<engine::Rect>(this, geo._WC, geo._HC);
   dim_->setFillColor({0, 0, 0, 0.6f});

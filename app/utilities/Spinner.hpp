@@ -12,6 +12,7 @@
 
 #include "app/Geometry.hpp"
 #include "app/utilities/SpinnerSprites.hpp"
+#include "app/utilities/WidgetGroup.hpp"
 #include "engine/display/Shapes.hpp"
 
 namespace app {
@@ -19,16 +20,16 @@ namespace app {
 class FullSpinner;
 
 // Its origin is the sprite's centre. Made hidden and still.
-class Spinner : public engine::Group {
+class Spinner : public WidgetGroup {
  public:
   explicit Spinner(engine::Runtime& rt);
   static std::shared_ptr<Spinner> getSpinner(engine::Runtime& rt) { return std::make_shared<Spinner>(rt); }
   static std::shared_ptr<FullSpinner> fullSpinner(engine::Runtime& rt, const Geometry& geometry);
 
   // Starts the sprite and makes it visible.
-  void show();
+  void show() override;
   // Hides and pauses the sprite and removes the spinner from the screen.
-  void hide();
+  void hide() override;
   const std::shared_ptr<SpinnerSprites>& sprites() const { return sprites_; }
 
  private:
@@ -37,13 +38,13 @@ class Spinner : public engine::Group {
 
 // A dim rectangle (black at 0.6, every touch and tap taken) over the whole background area, with
 // a spinner at the centre; it dims and blocks from the moment it exists.
-class FullSpinner : public engine::Group {
+class FullSpinner : public WidgetGroup {
  public:
   FullSpinner(engine::Runtime& rt, const Geometry& geometry);
 
-  void show() { spinner_->show(); }
+  void show() override { spinner_->show(); }
   // Removes the spinner and the whole group; touches reach what lies beneath again.
-  void hide();
+  void hide() override;
   const std::shared_ptr<Spinner>& spinner() const { return spinner_; }
   const std::shared_ptr<engine::Rect>& dim() const { return dim_; }
 

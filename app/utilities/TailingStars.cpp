@@ -16,15 +16,10 @@ std::shared_ptr<TailingStars> TailingStars::init(engine::Group& stage, engine::R
   return trail;
 }
 
-TailingStars::TailingStars(engine::Runtime& rt, Utility& utility) : rt_(rt), utility_(utility) {
+TailingStars::TailingStars(engine::Runtime& rt, Utility& utility) : WidgetGroup(rt), utility_(utility) {
   id = "tailing_stars";
   for (int i = 1; i <= 6; ++i)
     pictures_.push_back("assets/congratulations/touch_screen_stars/star_" + std::to_string(i) + ".png");
-}
-
-TailingStars::~TailingStars() {
-  for (auto& b : bursts_)
-    for (auto& f : b->flights) f->cancel();
 }
 
 void TailingStars::play(const Touch& e) {
@@ -74,7 +69,7 @@ void TailingStars::burst(float x, float y, int count, int minDistance, int maxDi
       if (burst && --burst->flying == 0) end(burst);
     };
     ++b->flying;
-    b->flights.push_back(rt_.to(star, std::move(p)));
+    b->flights.push_back(tasks().to(star, std::move(p)));
   }
   bursts_.push_back(b);
 }
@@ -88,10 +83,9 @@ void TailingStars::end(const std::shared_ptr<Burst>& b) {
 void TailingStars::stop() {
   auto bursts = std::move(bursts_);
   bursts_.clear();
-  for (auto& b : bursts) {
-    for (auto& f : b->flights) f->cancel();
+  WidgetGroup::stop();
+  for (auto& b : bursts)
     for (auto& s : b->stars) s->removeSelf();
-  }
 }
 
 }  // namespace app

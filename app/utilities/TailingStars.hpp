@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Runtime.hpp"
-#include "engine/display/DisplayObject.hpp"
+#include "app/utilities/WidgetGroup.hpp"
 
 namespace engine {
 class Image;
@@ -23,7 +22,7 @@ namespace app {
 
 class Utility;
 
-class TailingStars : public engine::Group {
+class TailingStars : public WidgetGroup {
  public:
   static constexpr int kPressStars = 5, kMoveStars = 3;
   static constexpr float kMinTravelBetweenBursts = 35;
@@ -38,12 +37,11 @@ class TailingStars : public engine::Group {
   // Makes the trail on top of `stage` and returns it.
   static std::shared_ptr<TailingStars> init(engine::Group& stage, engine::Runtime& rt, Utility& utility);
   TailingStars(engine::Runtime& rt, Utility& utility);
-  ~TailingStars() override;
 
   void play(const Touch& event);
   void play(const engine::TouchEvent& e) { play(Touch{e.x, e.y, e.phase}); }
   // Ends every live burst at once.
-  void stop();
+  void stop() override;
 
   size_t liveBursts() const { return bursts_.size(); }
   engine::Point lastBurstPoint() const { return last_; }
@@ -57,7 +55,6 @@ class TailingStars : public engine::Group {
   void burst(float x, float y, int count, int minDistance, int maxDistance);
   void end(const std::shared_ptr<Burst>& b);
 
-  engine::Runtime& rt_;
   Utility& utility_;
   std::vector<std::string> pictures_;  // shuffled in place for every burst
   std::list<std::shared_ptr<Burst>> bursts_;

@@ -76,7 +76,7 @@ std::vector<int> Utility::getRandomArray(int count, int max, std::optional<int> 
   return out;
 }
 
-uint64_t Utility::initAndroidBackButton(Services& s) {
+engine::Subscription Utility::initAndroidBackButton(Services& s) {
   return s.engine.addKeyListener([&s](const engine::KeyEvent& k) {
     if (k.name != "back" || !k.down || !s.device || !s.device->isAndroid) return false;
     engine::NativeServices& native = s.platform.native();

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Subscription.hpp"
 #include "engine/files/Files.hpp"
 
 namespace engine {
@@ -96,8 +97,8 @@ class Utility {
   }
 
   // Installs the back-key handler: on an Android device the back key's press asks whether to
-  // exit. Returns the listener's id, which the caller removes when it is torn down.
-  uint64_t initAndroidBackButton(Services& services);
+  // exit. The handler stays as long as the returned subscription.
+  engine::Subscription initAndroidBackButton(Services& services);
 
   // Opens the mail composer with the support mail: the device's details in the body, the
   // support address as recipient, the attachment when one is given. False when it did not open.

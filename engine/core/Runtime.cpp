@@ -6,6 +6,8 @@
 #include <exception>
 #include <thread>
 
+#include "engine/core/LoopThread.hpp"
+#include "engine/core/Tasks.hpp"
 #include "engine/display/DisplayObject.hpp"
 
 namespace engine {
@@ -13,57 +15,134 @@ namespace engine {
 namespace {
 // Each animatable field of TransitionParams and the object property it drives.
 constexpr std::pair<std::optional<float> TransitionParams::*, Prop> kAnimated[] = {
-    {&TransitionParams::x, Prop::X},           {&TransitionParams::y, Prop::Y},
-    {&TransitionParams::xScale, Prop::XScale}, {&TransitionParams::yScale, Prop::YScale},
-    {&TransitionParams::rotation, Prop::Rotation}, {&TransitionParams::alpha, Prop::Alpha},
-    {&TransitionParams::width, Prop::Width},   {&TransitionParams::height, Prop::Height},
+    {&TransitionParams::x, Prop::X},
+    {&TransitionParams::y, Prop::Y},
+    {&TransitionParams::xScale, Prop::XScale},
+    {&TransitionParams::yScale, Prop::YScale},
+    {&TransitionParams::rotation, Prop::Rotation},
+    {&TransitionParams::alpha, Prop::Alpha},
+    {&TransitionParams::width, Prop::Width},
+    {&TransitionParams::height, Prop::Height},
 };
 }  // namespace
 
-void Timer::cancel() { cancelled_ = true; }
+namespace {
+bool isUnder(const DisplayObject* o, const DisplayObject& root) {
+  for (; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
+}  // namespace
+
+bool detail::ended(const std::shared_ptr<const OwnerToken>& t) {
+  return !t || (t->object && t->object->removed());
+}
+
+Owner::Owner(const Tasks& tasks) : kind_(Kind::Token), token_(tasks.token_) {}
+
+bool Owner::ended() const {
+  switch (kind_) {
+    case Kind::None:
+      return false;
+    case Kind::Object: {
+      auto o = object_.lock();
+      return !o || o->removed();
+    }
+    case Kind::Token:
+      return detail::ended(token_.lock());
+  }
+  return false;
+}
+
+bool Owner::same(const Owner& o) const {
+  if (kind_ != o.kind_) return false;
+  switch (kind_) {
+    case Kind::None:
+      return true;
+    case Kind::Object:
+      return !object_.owner_before(o.object_) && !o.object_.owner_before(object_);
+    case Kind::Token:
+      return !token_.owner_before(o.token_) && !o.token_.owner_before(token_);
+  }
+  return false;
+}
+
+bool Owner::under(const DisplayObject& root) const {
+  if (kind_ == Kind::Object) {
+    auto o = object_.lock();
+    return o && isUnder(o.get(), root);
+  }
+  if (kind_ == Kind::Token) {
+    auto t = token_.lock();
+    return t && isUnder(t->object, root);
+  }
+  return false;
+}
+
+void Timer::cancel() {
+  cancelled_ = true;
+}
 
 void Timer::pause() {
-  if (!active() || paused_ || !rt_) return;
+  auto rt = rt_.lock();
+  if (!active() || paused_ || !rt) return;
   paused_ = true;
-  remainingWhenPaused_ = std::max<Ms>(0, due_ - rt_->now());
+  remainingWhenPaused_ = std::max<Ms>(0, due_ - (*rt)->now());
 }
 
 void Timer::resume() {
-  if (!paused_ || !rt_) return;
+  auto rt = rt_.lock();
+  if (!paused_ || !rt) return;
   paused_ = false;
-  due_ = rt_->now() + remainingWhenPaused_;
+  due_ = (*rt)->now() + remainingWhenPaused_;
 }
 
 void Transition::cancel() {
   if (!active()) return;
   cancelled_ = true;
-  if (p_.onCancel && target_ && rt_) {
+  auto rt = rt_.lock();
+  if (p_.onCancel && target_ && rt) {
     auto fn = p_.onCancel;
     auto tgt = target_;
-    rt_->guard([&] { fn(*tgt); }, "transition");
+    (*rt)->guard([&] { fn(*tgt); }, "transition");
   }
 }
 
-Runtime::Runtime() = default;
+Runtime::Runtime() : self_(std::make_shared<Runtime*>(this)) {
+  claimLoopThread();
+}
+
 Runtime::~Runtime() {
+  // Handles kept elsewhere go inert: they no longer reach this runtime.
+  self_.reset();
   // Transitions hold their targets; break any cycle through captured handles.
   for (auto& t : transitions_) {
     t->cancelled_ = true;
     t->p_ = {};
+    t->target_.reset();
   }
-  for (auto& t : timers_) t->fn_ = nullptr;
+  for (auto& t : timers_) {
+    t->cancelled_ = true;
+    t->fn_ = nullptr;
+  }
 }
 
-TimerHandle Runtime::nextDueTimer() const {
+TimerHandle Runtime::nextDueTimer() {
   TimerHandle best;
   for (auto& t : timers_) {
     if (!t->active() || t->paused_) continue;
+    if (t->owner_.ended()) {
+      t->cancelled_ = true;
+      t->fn_ = nullptr;
+      continue;
+    }
     if (!best || t->due_ < best->due_ || (t->due_ == best->due_ && t->seq_ < best->seq_)) best = t;
   }
   return best;
 }
 
 void Runtime::advance(Ms ms) {
+  checkLoopThread("Runtime::advance");
   const Ms target = now_ + std::max<Ms>(0, ms);
   drainQueue();
   for (;;) {
@@ -101,6 +180,10 @@ void Runtime::runFrame() {
   auto listeners = frameListeners_;
   for (auto& l : listeners) {
     if (l->removed) continue;
+    if (l->owner.ended()) {
+      l->removed = true;
+      continue;
+    }
     auto fn = l->fn;
     // A listener that threw is not called again, so an error in it is reported once, not on
     // every frame.
@@ -111,10 +194,12 @@ void Runtime::runFrame() {
   if (onFrameEnd) onFrameEnd(t);
 }
 
-FrameListenerId Runtime::addFrameListener(std::function<void(Ms)> fn) {
+FrameListenerId Runtime::addFrameListener(std::function<void(Ms)> fn, Owner owner) {
+  checkLoopThread("Runtime::addFrameListener");
   auto l = std::make_shared<FrameListener>();
   l->id = nextListenerId_++;
   l->fn = std::move(fn);
+  l->owner = std::move(owner);
   frameListeners_.push_back(l);
   return l->id;
 }
@@ -124,21 +209,25 @@ void Runtime::removeFrameListener(FrameListenerId id) {
     if (l->id == id) l->removed = true;
 }
 
-TimerHandle Runtime::performWithDelay(Ms delay, std::function<void(TimerEvent&)> fn, int iterations) {
+TimerHandle Runtime::performWithDelay(Ms delay, std::function<void(TimerEvent&)> fn, int iterations,
+                                      Owner owner) {
+  checkLoopThread("Runtime::performWithDelay");
   auto t = std::make_shared<Timer>();
   t->fn_ = std::move(fn);
   t->delay_ = std::max<Ms>(0, delay);
   t->iterations_ = iterations;
   t->seq_ = ++seq_;
-  t->rt_ = this;
+  t->owner_ = std::move(owner);
+  t->rt_ = self_;
   // A zero delay waits for the next frame rather than firing inside the caller's dispatch.
   t->due_ = t->delay_ > 0 ? now_ + t->delay_ : std::max(now_ + 1, frameTime(frame_));
   timers_.push_back(t);
   return t;
 }
 
-TimerHandle Runtime::performWithDelay(Ms delay, std::function<void()> fn, int iterations) {
-  return performWithDelay(delay, [fn = std::move(fn)](TimerEvent&) { fn(); }, iterations);
+TimerHandle Runtime::performWithDelay(Ms delay, std::function<void()> fn, int iterations, Owner owner) {
+  return performWithDelay(
+      delay, [fn = std::move(fn)](TimerEvent&) { fn(); }, iterations, std::move(owner));
 }
 
 void Runtime::fireTimer(const TimerHandle& t) {
@@ -162,16 +251,67 @@ void Runtime::cancelAllTimers() {
   for (auto& t : timers_) t->cancel();
 }
 
+namespace {
+bool live(const Timer& t, const Owner& owner) {
+  return t.active() && !owner.ended();
+}
+}  // namespace
+
 size_t Runtime::liveTimerCount() const {
-  return std::count_if(timers_.begin(), timers_.end(), [](const TimerHandle& t) { return t->active(); });
+  return std::count_if(timers_.begin(), timers_.end(),
+                       [](const TimerHandle& t) { return live(*t, t->owner_); });
 }
 
 size_t Runtime::liveTransitionCount() const {
-  return std::count_if(transitions_.begin(), transitions_.end(),
-                       [](const TransitionHandle& t) { return t->active() && !t->target_->removed(); });
+  return std::count_if(transitions_.begin(), transitions_.end(), [](const TransitionHandle& t) {
+    return t->active() && !t->target_->removed() && !t->owner_.ended();
+  });
 }
 
-TransitionHandle Runtime::to(std::shared_ptr<DisplayObject> target, TransitionParams params) {
+size_t Runtime::frameListenerCount() const {
+  return std::count_if(frameListeners_.begin(), frameListeners_.end(),
+                       [](const auto& l) { return !l->removed && !l->owner.ended(); });
+}
+
+LiveCounts Runtime::liveCounts(const Owner& owner) const {
+  LiveCounts c;
+  if (owner.ended()) return c;
+  for (auto& t : timers_)
+    if (t->active() && t->owner_.same(owner)) ++c.timers;
+  for (auto& t : transitions_)
+    if (t->active() && !t->target_->removed() && t->owner_.same(owner)) ++c.transitions;
+  for (auto& l : frameListeners_)
+    if (!l->removed && l->owner.same(owner)) ++c.frameListeners;
+  return c;
+}
+
+LiveCounts Runtime::liveCountsUnder(const DisplayObject& root) const {
+  LiveCounts c;
+  for (auto& t : timers_)
+    if (live(*t, t->owner_) && t->owner_.under(root)) ++c.timers;
+  for (auto& t : transitions_)
+    if (t->active() && !t->target_->removed() && !t->owner_.ended() &&
+        (t->owner_.under(root) || isUnder(t->target_.get(), root)))
+      ++c.transitions;
+  for (auto& l : frameListeners_)
+    if (!l->removed && !l->owner.ended() && l->owner.under(root)) ++c.frameListeners;
+  return c;
+}
+
+void Runtime::cancelOwnedBy(const Owner& owner) {
+  if (!owner.bound()) return;
+  auto timers = timers_;
+  for (auto& t : timers)
+    if (t->owner_.same(owner)) t->cancel();
+  auto transitions = transitions_;
+  for (auto& t : transitions)
+    if (t->owner_.same(owner)) t->cancel();
+  for (auto& l : frameListeners_)
+    if (l->owner.same(owner)) l->removed = true;
+}
+
+TransitionHandle Runtime::to(std::shared_ptr<DisplayObject> target, TransitionParams params, Owner owner) {
+  checkLoopThread("Runtime::to");
   auto t = std::make_shared<Transition>();
   if (!target) {
     t->finished_ = true;
@@ -182,8 +322,9 @@ TransitionHandle Runtime::to(std::shared_ptr<DisplayObject> target, TransitionPa
   if (t->p_.time < 0) t->p_.time = defaultTransitionTime;
   if (!t->p_.easing) t->p_.easing = defaultEasing;
   t->start_ = now_ + std::max<Ms>(0, t->p_.delay);
-  t->rt_ = this;
-  if (t->target_->removed()) {
+  t->rt_ = self_;
+  t->owner_ = std::move(owner);
+  if (t->target_->removed() || t->owner_.ended()) {
     t->cancelled_ = true;
     t->target_.reset();
     return t;
@@ -192,7 +333,7 @@ TransitionHandle Runtime::to(std::shared_ptr<DisplayObject> target, TransitionPa
   return t;
 }
 
-TransitionHandle Runtime::from(std::shared_ptr<DisplayObject> target, TransitionParams params) {
+TransitionHandle Runtime::from(std::shared_ptr<DisplayObject> target, TransitionParams params, Owner owner) {
   if (!target) return to(nullptr, {});
   TransitionParams back = params;
   for (auto [field, prop] : kAnimated) {
@@ -202,7 +343,7 @@ TransitionHandle Runtime::from(std::shared_ptr<DisplayObject> target, Transition
     target->set(prop, *v);
     v = current;
   }
-  return to(std::move(target), std::move(back));
+  return to(std::move(target), std::move(back), std::move(owner));
 }
 
 void Runtime::cancelTransitions(const DisplayObject* target) {
@@ -251,8 +392,8 @@ void Runtime::updateTransitions() {
   for (auto& tp : list) {
     Transition& t = *tp;
     if (!t.active()) continue;
-    if (t.target_->removed()) {
-      t.cancelled_ = true;  // its object is gone: end quietly
+    if (t.target_->removed() || t.owner_.ended()) {
+      t.cancelled_ = true;  // its object or its owner is gone: end quietly
       continue;
     }
     if (now_ < t.start_) continue;

@@ -2,6 +2,12 @@
 // The one event loop: a virtual clock in milliseconds, per-frame listeners, timers, transitions,
 // and a queue through which other threads hand work to the loop. Real runs advance it from SDL's
 // clock; tests advance it by hand, so long animations take no real time.
+//
+// Timers, transitions and frame listeners may be given an owner (a display object, or a Tasks
+// keeper from engine/core/Tasks.hpp): once the owner has ended they end quietly, without their
+// callbacks, so what a screen or widget starts goes with it. Handles stay safe to use after the
+// runtime is gone; they then do nothing. Everything here but post belongs to the loop's thread
+// (engine/core/LoopThread.hpp).
 
 #include <cstdint>
 #include <deque>
@@ -10,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Easing.hpp"
@@ -27,6 +34,42 @@ struct TimerEvent {
 };
 
 class Runtime;
+class Tasks;
+
+namespace detail {
+// What a Tasks keeper hands to the runtime for the work it owns; it ends with the keeper's round.
+struct OwnerToken {
+  const DisplayObject* object = nullptr;  // the keeper's object, when it is bound to one
+};
+// Whether work of this token has ended (no token: it has).
+bool ended(const std::shared_ptr<const OwnerToken>& token);
+}  // namespace detail
+
+// Who a timer, transition or frame listener belongs to. No owner: it lives until it finishes or
+// is cancelled. A display object: it ends once the object is removed (or destroyed). A Tasks
+// keeper: it ends at the keeper's cancelAll, or with the keeper.
+class Owner {
+ public:
+  Owner() = default;
+  template <class T>
+  requires std::is_base_of_v<DisplayObject, T> Owner(const std::shared_ptr<T>& object)
+      : kind_(object ? Kind::Object : Kind::None), object_(object) {}
+  Owner(const Tasks& tasks);
+
+  bool bound() const { return kind_ != Kind::None; }
+  // True once the owner is gone or removed; never for no owner.
+  bool ended() const;
+  // Whether two owners are the same one (also once it has ended).
+  bool same(const Owner& o) const;
+  // Whether the owner is `root` or lies under it (a keeper bound to such an object too).
+  bool under(const DisplayObject& root) const;
+
+ private:
+  enum class Kind { None, Object, Token };
+  Kind kind_ = Kind::None;
+  std::weak_ptr<const DisplayObject> object_;
+  std::weak_ptr<const detail::OwnerToken> token_;
+};
 
 // A timer's handle. Cancelling a finished or cancelled timer is harmless.
 class Timer {
@@ -49,17 +92,18 @@ class Timer {
   bool cancelled_ = false;
   bool finished_ = false;
   bool paused_ = false;
-  Runtime* rt_ = nullptr;
+  Owner owner_;
+  std::weak_ptr<Runtime*> rt_;
 };
 using TimerHandle = std::shared_ptr<Timer>;
 
 // Which properties a transition animates. Absent fields are left alone.
 struct TransitionParams {
   std::optional<float> x, y, xScale, yScale, rotation, alpha, width, height;
-  Ms time = -1;    // negative: the default duration
+  Ms time = -1;  // negative: the default duration
   Ms delay = 0;
-  Easing easing;   // empty: the default easing
-  int iterations = 1;  // 0 or negative: for ever, until cancelled
+  Easing easing;         // empty: the default easing
+  int iterations = 1;    // 0 or negative: for ever, until cancelled
   bool reverse = false;  // alternate direction on each iteration
   bool delta = false;    // values are offsets from the start values
   std::string tag;
@@ -86,11 +130,19 @@ class Transition {
   bool begun_ = false;
   bool cancelled_ = false;
   bool finished_ = false;
-  Runtime* rt_ = nullptr;
+  Owner owner_;
+  std::weak_ptr<Runtime*> rt_;
 };
 using TransitionHandle = std::shared_ptr<Transition>;
 
 using FrameListenerId = uint64_t;
+
+// What is still running, of one owner or of all.
+struct LiveCounts {
+  size_t timers = 0, transitions = 0, frameListeners = 0;
+  size_t total() const { return timers + transitions + frameListeners; }
+  bool operator==(const LiveCounts&) const = default;
+};
 
 class Runtime {
  public:
@@ -112,18 +164,19 @@ class Runtime {
   bool runUntil(const std::function<bool()>& cond, int realMs = 10000);
 
   // Per-frame listeners receive the frame's time. Removing one from inside a listener is safe.
-  FrameListenerId addFrameListener(std::function<void(Ms)> fn);
+  FrameListenerId addFrameListener(std::function<void(Ms)> fn, Owner owner = {});
   void removeFrameListener(FrameListenerId id);
 
   // Timers: iterations 0 or negative repeat for ever. A delay of 0 fires on the next frame.
-  TimerHandle performWithDelay(Ms delay, std::function<void(TimerEvent&)> fn, int iterations = 1);
-  TimerHandle performWithDelay(Ms delay, std::function<void()> fn, int iterations = 1);
+  TimerHandle performWithDelay(Ms delay, std::function<void(TimerEvent&)> fn, int iterations = 1,
+                               Owner owner = {});
+  TimerHandle performWithDelay(Ms delay, std::function<void()> fn, int iterations = 1, Owner owner = {});
   void cancelAllTimers();
 
-  // Transitions.
-  TransitionHandle to(std::shared_ptr<DisplayObject> target, TransitionParams params);
+  // Transitions. One whose target is removed ends quietly, as one whose owner ends.
+  TransitionHandle to(std::shared_ptr<DisplayObject> target, TransitionParams params, Owner owner = {});
   // Sets the given values now and animates back to the object's current ones.
-  TransitionHandle from(std::shared_ptr<DisplayObject> target, TransitionParams params);
+  TransitionHandle from(std::shared_ptr<DisplayObject> target, TransitionParams params, Owner owner = {});
   void cancelTransitions(const DisplayObject* target);
   void cancelTransitions(const std::string& tag);
   void cancelAllTransitions();
@@ -131,10 +184,19 @@ class Runtime {
   Ms defaultTransitionTime = 500;
   Easing defaultEasing = easing::linear;
 
-  // Live counts, for tests that check nothing outlives a screen.
+  // Cancels (with their onCancel) the timers and transitions of one owner and removes its frame
+  // listeners, at once rather than at their next turn.
+  void cancelOwnedBy(const Owner& owner);
+
+  // Live counts, for tests that check nothing outlives a screen: work whose owner has ended, or
+  // whose target was removed, no longer counts.
   size_t liveTimerCount() const;
   size_t liveTransitionCount() const;
-  size_t frameListenerCount() const { return frameListeners_.size(); }
+  size_t frameListenerCount() const;
+  // The same for one owner.
+  LiveCounts liveCounts(const Owner& owner) const;
+  // Work whose owner, or whose transition target, is `root` or lies under it.
+  LiveCounts liveCountsUnder(const DisplayObject& root) const;
 
   // Thread-safe: fn runs on the loop, at the next frame or runUntil poll.
   void post(std::function<void()> fn);
@@ -157,8 +219,12 @@ class Runtime {
   void updateTransitions();
   void beginTransition(Transition& t);
   void applyTransition(Transition& t, float progress);
-  TimerHandle nextDueTimer() const;
+  TimerHandle nextDueTimer();
   friend class Timer;
+  friend class Tasks;
+
+  // Handles reach the runtime through this, so that they go inert with it.
+  std::shared_ptr<Runtime*> self_;
 
   Ms now_ = 0;
   int64_t frame_ = 0;  // index of the next frame to run
@@ -168,6 +234,7 @@ class Runtime {
   struct FrameListener {
     FrameListenerId id;
     std::function<void(Ms)> fn;
+    Owner owner;
     bool removed = false;
   };
   std::vector<std::shared_ptr<FrameListener>> frameListeners_;

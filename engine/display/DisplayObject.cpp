@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/LoopThread.hpp"
 #include "engine/display/Mask.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -9,10 +10,14 @@ namespace engine {
 
 const char* TouchEvent::phaseName() const {
   switch (phase) {
-    case Began: return "began";
-    case Moved: return "moved";
-    case Ended: return "ended";
-    case Cancelled: return "cancelled";
+    case Began:
+      return "began";
+    case Moved:
+      return "moved";
+    case Ended:
+      return "ended";
+    case Cancelled:
+      return "cancelled";
   }
   return "";
 }
@@ -21,28 +26,52 @@ DisplayObject::~DisplayObject() = default;
 
 float DisplayObject::get(Prop p) const {
   switch (p) {
-    case Prop::X: return x;
-    case Prop::Y: return y;
-    case Prop::XScale: return xScale;
-    case Prop::YScale: return yScale;
-    case Prop::Rotation: return rotation;
-    case Prop::Alpha: return alpha;
-    case Prop::Width: return width();
-    case Prop::Height: return height();
+    case Prop::X:
+      return x;
+    case Prop::Y:
+      return y;
+    case Prop::XScale:
+      return xScale;
+    case Prop::YScale:
+      return yScale;
+    case Prop::Rotation:
+      return rotation;
+    case Prop::Alpha:
+      return alpha;
+    case Prop::Width:
+      return width();
+    case Prop::Height:
+      return height();
   }
   return 0;
 }
 
 void DisplayObject::set(Prop p, float v) {
   switch (p) {
-    case Prop::X: x = v; break;
-    case Prop::Y: y = v; break;
-    case Prop::XScale: xScale = v; break;
-    case Prop::YScale: yScale = v; break;
-    case Prop::Rotation: rotation = v; break;
-    case Prop::Alpha: alpha = std::clamp(v, 0.0f, 1.0f); break;
-    case Prop::Width: setWidth(v); break;
-    case Prop::Height: setHeight(v); break;
+    case Prop::X:
+      x = v;
+      break;
+    case Prop::Y:
+      y = v;
+      break;
+    case Prop::XScale:
+      xScale = v;
+      break;
+    case Prop::YScale:
+      yScale = v;
+      break;
+    case Prop::Rotation:
+      rotation = v;
+      break;
+    case Prop::Alpha:
+      alpha = std::clamp(v, 0.0f, 1.0f);
+      break;
+    case Prop::Width:
+      setWidth(v);
+      break;
+    case Prop::Height:
+      setHeight(v);
+      break;
   }
 }
 
@@ -56,6 +85,7 @@ void DisplayObject::markRemoved() {
 }
 
 void DisplayObject::removeSelf() {
+  checkLoopThread("DisplayObject::removeSelf");
   if (removed_) return;
   auto keep = shared_from_this_or_null();
   if (parent_) parent_->detach(this);
@@ -102,7 +132,9 @@ Point DisplayObject::contentToLocal(float cx, float cy) const {
   return {g.x + off.x, g.y + off.y};
 }
 
-Bounds DisplayObject::contentBounds() const { return contentTransform().map(localBounds()); }
+Bounds DisplayObject::contentBounds() const {
+  return contentTransform().map(localBounds());
+}
 
 bool DisplayObject::dispatchTouch(const TouchEvent& e) {
   if (removed_ || touchListeners_.empty()) return false;
@@ -126,7 +158,9 @@ bool DisplayObject::dispatchTap(const TapEvent& e) {
   return false;
 }
 
-void DisplayObject::setMask(std::shared_ptr<Mask> m) { mask = std::move(m); }
+void DisplayObject::setMask(std::shared_ptr<Mask> m) {
+  mask = std::move(m);
+}
 
 void drawObject(Renderer& r, const DisplayObject& obj, const Affine& toContent, float alpha) {
   if (obj.mask && obj.mask->usable())
@@ -141,9 +175,12 @@ std::shared_ptr<DisplayObject> DisplayObject::shared_from_this_or_null() {
 
 // --- Group ---
 
-void Group::insert(ObjectPtr child) { insert(children_.size(), std::move(child)); }
+void Group::insert(ObjectPtr child) {
+  insert(children_.size(), std::move(child));
+}
 
 void Group::insert(size_t index, ObjectPtr child) {
+  checkLoopThread("Group::insert");
   if (!child || child.get() == this) return;
   if (child->parent_) child->parent_->detach(child.get());
   child->parent_ = this;
@@ -153,7 +190,8 @@ void Group::insert(size_t index, ObjectPtr child) {
 }
 
 void Group::detach(DisplayObject* child) {
-  auto it = std::find_if(children_.begin(), children_.end(), [&](const ObjectPtr& c) { return c.get() == child; });
+  auto it =
+      std::find_if(children_.begin(), children_.end(), [&](const ObjectPtr& c) { return c.get() == child; });
   if (it == children_.end()) return;
   auto keep = *it;  // erase would otherwise destroy it while we still touch it
   keep->parent_ = nullptr;

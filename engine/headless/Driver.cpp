@@ -40,7 +40,9 @@ bool parseFloat(const std::string& s, float& out) {
 
 }  // namespace
 
-nlohmann::json dumpTree(const DisplayObject& root) { return dumpObject(root); }
+nlohmann::json dumpTree(const DisplayObject& root) {
+  return dumpObject(root);
+}
 
 DisplayObject* findShownById(const DisplayObject& root, const std::string& id) {
   if (!root.isVisible || root.alpha <= 0) return nullptr;
@@ -142,9 +144,10 @@ std::string HeadlessDriver::runLine(const std::string& raw) {
   }
   if (cmd == "touch") {
     if (!need(3) || !nums(2, 2)) return "touch takes began|moved|ended|cancelled X Y [ID]";
-    static const std::map<std::string, TouchEvent::Phase> phases = {
-        {"began", TouchEvent::Began}, {"moved", TouchEvent::Moved}, {"ended", TouchEvent::Ended},
-        {"cancelled", TouchEvent::Cancelled}};
+    static const std::map<std::string, TouchEvent::Phase> phases = {{"began", TouchEvent::Began},
+                                                                    {"moved", TouchEvent::Moved},
+                                                                    {"ended", TouchEvent::Ended},
+                                                                    {"cancelled", TouchEvent::Cancelled}};
     auto it = phases.find(w[1]);
     if (it == phases.end()) return "unknown touch phase " + w[1];
     float id = 0;
@@ -179,11 +182,9 @@ std::string HeadlessDriver::runLine(const std::string& raw) {
     return "";
   }
   if (cmd == "scene") {
-    if (e_.sceneStatus) {
-      for (auto& l : e_.sceneStatus()) out_ << l << "\n";
-    } else {
-      out_ << "scene: none\n";
-    }
+    auto lines = e_.sceneStatus();
+    if (lines.empty()) lines.push_back("scene: none");
+    for (auto& l : lines) out_ << l << "\n";
     out_.flush();
     return "";
   }

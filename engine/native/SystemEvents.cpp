@@ -26,15 +26,6 @@ std::optional<SystemEventType> systemEventFromName(const std::string& name) {
   return std::nullopt;
 }
 
-SystemEvents::ListenerId SystemEvents::addListener(std::function<void(const SystemEvent&)> fn) {
-  listeners_.push_back({nextId_, std::move(fn)});
-  return nextId_++;
-}
-
-void SystemEvents::removeListener(ListenerId id) {
-  std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
-}
-
 bool SystemEvents::emit(SystemEventType type) {
   if (exited_) return false;
   switch (type) {
@@ -55,9 +46,7 @@ bool SystemEvents::emit(SystemEventType type) {
       break;
   }
   SystemEvent e{type};
-  // A copy: a listener may add or remove listeners.
-  auto listeners = listeners_;
-  for (const auto& l : listeners) rt_.guard([&] { l.fn(e); }, "system event");
+  for (const auto& fn : listeners_.snapshot()) rt_.guard([&] { fn(e); }, "system event");
   return true;
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Subscription.hpp"
+
 namespace engine {
 
 class Runtime;
@@ -28,11 +30,12 @@ std::optional<SystemEventType> systemEventFromName(const std::string& name);
 
 class SystemEvents {
  public:
-  using ListenerId = uint64_t;
   explicit SystemEvents(Runtime& rt) : rt_(rt) {}
 
-  ListenerId addListener(std::function<void(const SystemEvent&)> fn);
-  void removeListener(ListenerId id);
+  // The listener stays as long as the subscription does.
+  Subscription addListener(std::function<void(const SystemEvent&)> fn) {
+    return listeners_.add(std::move(fn));
+  }
   size_t listenerCount() const { return listeners_.size(); }
 
   // Dispatches an event. Start and exit happen once per run; suspend only while running and
@@ -46,12 +49,7 @@ class SystemEvents {
 
  private:
   Runtime& rt_;
-  struct Listener {
-    ListenerId id;
-    std::function<void(const SystemEvent&)> fn;
-  };
-  std::vector<Listener> listeners_;
-  ListenerId nextId_ = 1;
+  Listeners<void(const SystemEvent&)> listeners_;
   bool started_ = false, suspended_ = false, exited_ = false;
 };
 

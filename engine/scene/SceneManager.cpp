@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.hpp"
+#include "engine/core/LoopThread.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/platform/Console.hpp"
 
@@ -21,23 +22,25 @@ SceneManager::SceneManager(Engine& e) : e_(e) {
   layer_->id = "scenes";
   layer_->anchorX = layer_->anchorY = 0;
   e_.stage().insert(0, layer_);
-  e_.sceneStatus = [this] { return statusLines(); };
+  status_ = e_.addSceneStatus([this] { return statusLines(); });
 }
 
 SceneManager::~SceneManager() {
   if (frameListener_) e_.runtime().removeFrameListener(frameListener_);
   if (busy_) e_.touch().unblock();
-  e_.sceneStatus = nullptr;
+  status_.reset();
   layer_->removeSelf();
   // Scenes are dropped without their destroy phase: the app around them may be gone already.
   scenes_.clear();
 }
 
 void SceneManager::registerScene(const std::string& name, SceneFactory factory) {
+  checkLoopThread("SceneManager::registerScene");
   factories_[name] = std::move(factory);
 }
 
 void SceneManager::unregisterScene(const std::string& name) {
+  checkLoopThread("SceneManager::unregisterScene");
   factories_.erase(name);
   std::erase_if(pending_, [&](const Request& r) { return r.kind != Request::HideOverlay && r.name == name; });
   removeScene(name);
@@ -91,6 +94,7 @@ void SceneManager::hideOverlay(const std::string& effect, Ms time) {
 }
 
 void SceneManager::request(Request r) {
+  checkLoopThread("SceneManager change");
   if (busy_) {
     pending_.push_back(std::move(r));
     return;
@@ -310,6 +314,7 @@ void SceneManager::dropOverlay() {
 }
 
 void SceneManager::removeScene(const std::string& name) {
+  checkLoopThread("SceneManager::removeScene");
   if (busy_) {
     deferred_.push_back([this, name] { removeNow(name); });
     return;
@@ -318,6 +323,7 @@ void SceneManager::removeScene(const std::string& name) {
 }
 
 void SceneManager::removeHidden() {
+  checkLoopThread("SceneManager::removeHidden");
   if (busy_) {
     deferred_.push_back([this] { removeHidden(); });
     return;

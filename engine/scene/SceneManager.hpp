@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Subscription.hpp"
 #include "engine/scene/Scene.hpp"
 
 namespace engine {
@@ -107,6 +108,7 @@ class SceneManager {
   std::deque<Request> pending_;
   std::vector<std::function<void()>> deferred_;
   FrameListenerId frameListener_ = 0;
+  Subscription status_;
 };
 
 }  // namespace engine

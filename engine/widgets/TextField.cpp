@@ -192,9 +192,8 @@ void TextField::moveKeyboardFocus(Engine& e, const std::shared_ptr<TextField>& t
   auto from = e.keyboardFocus_.lock();
   if (from == to) return;
   e.keyboardFocus_ = to;
-  if (!e.keyboardHooked_) {
-    e.keyboardHooked_ = true;
-    e.sdlEventHooks.push_back([&e](const SDL_Event& ev) {
+  if (!e.keyboardHook_) {
+    e.keyboardHook_ = e.addSdlEventHook([&e](const SDL_Event& ev) {
       if (auto f = e.keyboardFocus(); f && !f->removed()) f->handleSdlEvent(ev);
     });
   }

@@ -37,7 +37,7 @@ class Ticker : public WidgetGroup {
 
 struct Probe {
   engine::Ms startedAt = -1;
-  int rounds = 0, instructionEnds = 0, continued = 0;
+  int rounds = 0, instructionEnds = 0, continued = 0, viewTicks = 0;
   std::vector<std::string> phases;
 };
 
@@ -54,12 +54,14 @@ class TestActivity : public ActivityScene {
     engine::Runtime& rt = services().engine.runtime();
     probe_.startedAt = rt.now();
     ticker->start();
-    // A transition started straight on the runtime, on an object of the scene.
+    // Work started straight on the runtime, owned by the scene's tasks and by its view.
     auto cloud = engine::make<engine::Rect>(&content(), 40, 20);
     engine::TransitionParams drift;
     drift.x = 900;
     drift.time = 20000;
-    rt.to(cloud, drift);
+    rt.to(cloud, drift, tasks());
+    rt.performWithDelay(
+        100, [this] { ++probe_.viewTicks; }, 0, view);
     playInstruction("spelling_instruction",
                     [this](const engine::SoundCompletion&) { ++probe_.instructionEnds; });
   }
@@ -158,8 +160,11 @@ TEST(ActivityScene, HiddenMidCelebrationLeavesNothingRunning) {
   EXPECT_FALSE(f.h.audio().isPlaying(SoundController::kNormal));
   EXPECT_EQ(engine::findShownById(f.h.engine->stage(), "celebration_overlay"), nullptr);
   EXPECT_EQ(f.probe.instructionEnds, 0);  // the cut instruction's completion reached no one
+  const int ticks = f.probe.viewTicks;
+  EXPECT_GT(ticks, 0);
   f.h.advance(10000);
-  EXPECT_EQ(f.probe.rounds, 1);  // the celebration never went on to the next round
+  EXPECT_EQ(f.probe.viewTicks, ticks);  // the view's timer ended with the scene
+  EXPECT_EQ(f.probe.rounds, 1);         // the celebration never went on to the next round
   EXPECT_EQ(f.level("abc_spelling_game"), 1);
 }
 

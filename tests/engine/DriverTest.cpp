@@ -1,5 +1,3 @@
-#include "engine/headless/Driver.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
+#include "engine/headless/Driver.hpp"
 #include "support/Images.hpp"
 
 using namespace engine;
@@ -42,7 +41,7 @@ TEST(Driver, ScriptLinesDriveTouchesTimeAndDumps) {
   label->id = "label";
   make<Image>(&e.stage(), "assets/x.png", 10, 20)->isVisible = false;
   std::vector<std::string> keys;
-  e.addKeyListener([&](const KeyEvent& k) {
+  auto keyListener = e.addKeyListener([&](const KeyEvent& k) {
     if (k.down) keys.push_back(k.name);
     return true;
   });
@@ -51,8 +50,10 @@ TEST(Driver, ScriptLinesDriveTouchesTimeAndDumps) {
   HeadlessDriver d(e, out);
   std::string tree = (dir / "tree.json").string();
   std::string shot = (dir / "shot.png").string();
-  std::string script = "# a comment\n\nwait 1000\ntap 200 200\ndrag 160 200 240 200 300\nkey back\n"
-                       "scene\ntree " + tree + "\nscreenshot " + shot + "\nquit\nwait nonsense\n";
+  std::string script =
+      "# a comment\n\nwait 1000\ntap 200 200\ndrag 160 200 240 200 300\nkey back\n"
+      "scene\ntree " +
+      tree + "\nscreenshot " + shot + "\nquit\nwait nonsense\n";
   EXPECT_EQ(d.runText(script), 0);  // nothing after quit runs
   EXPECT_EQ(taps, 2);
   EXPECT_EQ(phases.front(), "began");
@@ -95,8 +96,8 @@ TEST(Driver, BadLinesReportTheirNumberAndFail) {
 TEST(Driver, TheBinaryRunsAScriptHeadlessAndGivesTheSameTreeEachTime) {
   fs::path dir = testsupport::tempDir("driver-bin");
   std::ofstream(dir / "s.txt") << "wait 500\ntree " << (dir / "a.json").string() << "\nscene\n";
-  std::string cmd = std::string(PIMBOLO_BINARY) + " --headless --size 1024x768 --script " + (dir / "s.txt").string() +
-                    " > " + (dir / "out.txt").string() + " 2>&1";
+  std::string cmd = std::string(PIMBOLO_BINARY) + " --headless --size 1024x768 --script " +
+                    (dir / "s.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::ifstream first(dir / "a.json");
   std::string a((std::istreambuf_iterator<char>(first)), {});
@@ -107,8 +108,8 @@ TEST(Driver, TheBinaryRunsAScriptHeadlessAndGivesTheSameTreeEachTime) {
   EXPECT_EQ(a, b);
 
   std::ofstream(dir / "bad.txt") << "wait 5\nwait 5\nexplode\n";
-  std::string bad = std::string(PIMBOLO_BINARY) + " --headless --script " + (dir / "bad.txt").string() + " 2> " +
-                    (dir / "err.txt").string();
+  std::string bad = std::string(PIMBOLO_BINARY) + " --headless --script " + (dir / "bad.txt").string() +
+                    " 2> " + (dir / "err.txt").string();
   EXPECT_NE(std::system(bad.c_str()), 0);
   std::ifstream err(dir / "err.txt");
   std::string text((std::istreambuf_iterator<char>(err)), {});

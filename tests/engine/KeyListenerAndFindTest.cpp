@@ -16,18 +16,29 @@ EngineOptions headless() {
 }
 }  // namespace
 
-TEST(KeyListeners, RemovedByTheirIdOnly) {
-  Engine e(headless());
+TEST(KeyListeners, EachGoesWithItsOwnSubscriptionOnly) {
   std::vector<std::string> got;
-  auto a = e.addKeyListener([&](const KeyEvent& k) { return got.push_back("a:" + k.name), false; });
-  auto b = e.addKeyListener([&](const KeyEvent& k) { return got.push_back("b:" + k.name), false; });
-  EXPECT_NE(a, b);
-  e.injectKey({"back", true});
-  e.removeKeyListener(a);
-  e.removeKeyListener(a);
-  EXPECT_EQ(e.keyListenerCount(), 1u);
-  e.injectKey({"x", true});
-  EXPECT_EQ(got, (std::vector<std::string>{"a:back", "b:back", "b:x"}));
+  Subscription outlives;
+  {
+    Engine e(headless());
+    auto a = e.addKeyListener([&](const KeyEvent& k) { return got.push_back("a:" + k.name), false; });
+    auto b = e.addKeyListener([&](const KeyEvent& k) { return got.push_back("b:" + k.name), false; });
+    e.injectKey({"back", true});
+    a.reset();
+    a.reset();
+    EXPECT_EQ(e.keyListenerCount(), 1u);
+    e.injectKey({"x", true});
+    {
+      auto moved = std::move(b);  // the registration moves with the handle
+      EXPECT_FALSE(b);
+      e.injectKey({"y", true});
+    }
+    EXPECT_EQ(e.keyListenerCount(), 0u);
+    e.injectKey({"z", true});
+    outlives = e.addKeyListener([](const KeyEvent&) { return false; });
+  }
+  outlives.reset();  // the engine is gone: nothing to undo, and no harm
+  EXPECT_EQ(got, (std::vector<std::string>{"a:back", "b:back", "b:x", "b:y"}));
 }
 
 TEST(FindShownById, TakesTheTopmostShownOneAndTapidTapsItsCentre) {

@@ -215,8 +215,8 @@ TEST(SystemEventsTest, WindowEventsBecomeLifeCycleEvents) {
   std::vector<std::string> seen;
   std::vector<std::string> errors;
   rt.setErrorHandler([&](const std::string& m, const std::string&) { errors.push_back(m); });
-  events.addListener([](const SystemEvent&) { throw std::runtime_error("listener failed"); });
-  auto id = events.addListener([&](const SystemEvent& e) { seen.push_back(e.name()); });
+  auto throwing = events.addListener([](const SystemEvent&) { throw std::runtime_error("listener failed"); });
+  auto listener = events.addListener([&](const SystemEvent& e) { seen.push_back(e.name()); });
 
   auto window = [](Uint8 what) {
     SDL_Event ev{};
@@ -239,7 +239,7 @@ TEST(SystemEventsTest, WindowEventsBecomeLifeCycleEvents) {
   EXPECT_EQ(seen, (std::vector<std::string>{"applicationStart", "applicationSuspend", "applicationResume",
                                             "applicationExit"}));
   EXPECT_EQ(errors.size(), 4u);  // the throwing listener, each time, and the loop went on
-  events.removeListener(id);
+  listener.reset();
   EXPECT_EQ(events.listenerCount(), 1u);
   EXPECT_FALSE(events.emit("bogus"));
 }

@@ -34,9 +34,7 @@ struct FieldFixture : ::testing::Test {
     });
     return f;
   }
-  void sdl(const SDL_Event& ev) {
-    for (auto& h : e.sdlEventHooks) h(ev);
-  }
+  void sdl(const SDL_Event& ev) { e.feedSdlEventHooks(ev); }
   void typeSdl(const char* text) {
     SDL_Event ev{};
     ev.type = SDL_TEXTINPUT;
