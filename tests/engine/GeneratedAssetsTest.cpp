@@ -6,7 +6,6 @@
 // test below does, so that any "missing asset:" report fails it.
 
 #include <SDL_image.h>
-#include "support/RunCommand.hpp"
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 #include "engine/render/Assets.hpp"
 #include "engine/render/Fonts.hpp"
 #include "support/MissingAssets.hpp"
+#include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
 using namespace engine;
@@ -264,4 +264,30 @@ TEST(AssetGenerator, RebuildsOnlyWhatChangedAndDropsWhatLeft) {
   EXPECT_FALSE(fs::exists(dir / "out/a/apple@2x.png"));
   EXPECT_FALSE(fs::exists(dir / "outside.png"));
   EXPECT_TRUE(fs::is_regular_file(dir / "out/a/star.png"));
+}
+
+TEST(AssetGenerator, ReadsEveryManifestOfTheFolderUnderOneVoice) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "manifest");
+  auto dot = [](const char* path) {
+    return json{
+        {"path", path}, {"size", {10, 10}}, {"recipe", "shape"}, {"shape", "circle"}, {"fill", "#3366ff"}};
+  };
+  std::ofstream(dir / "manifest/Menu.json")
+      << json{{"voice", {{"speed", 140}}}, {"assets", {dot("m/dot.png")}}}.dump();
+  std::ofstream(dir / "manifest/Splash.json") << json{{"assets", {dot("s/dot.png")}}}.dump();
+  std::ofstream(dir / "manifest/notes.txt") << "not a manifest";
+  std::string args =
+      "--manifest \"" + (dir / "manifest").string() + "\" --out \"" + (dir / "out").string() + "\"";
+  std::string out;
+  ASSERT_EQ(runGenerator(args, out), 0) << out;
+  EXPECT_NE(out.find("2 entries, 2 made"), std::string::npos) << out;
+  EXPECT_TRUE(fs::is_regular_file(dir / "out/m/dot.png"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "out/s/dot.png"));
+
+  // A second manifest that gives the voice otherwise fails the run, naming both files.
+  std::ofstream(dir / "manifest/Sounds.json")
+      << json{{"voice", {{"speed", 120}}}, {"assets", json::array()}}.dump();
+  EXPECT_NE(runGenerator(args, out), 0);
+  EXPECT_NE(out.find("Sounds.json: voice \"speed\" differs from Menu.json's"), std::string::npos) << out;
 }

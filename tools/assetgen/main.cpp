@@ -4,7 +4,8 @@
 //
 // Each entry is keyed by a hash of its own text (and of the font table and the recipe version); an
 // entry whose hash is unchanged and whose files exist is skipped, so a rebuild with nothing changed
-// takes a moment. Files of entries that left the manifests are removed.
+// takes a moment. Files of entries that left the manifests are removed. Every .json file of a
+// manifest folder is read; the voice settings that one of them gives hold for all.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
   std::sort(files.begin(), files.end());
   bool failed = false;
   std::vector<Entry> entries;
-  std::map<std::string, std::string> owner;  // output path -> manifest file
+  std::map<std::string, std::string> owner;      // output path -> manifest file
+  std::map<std::string, std::string> voiceFrom;  // voice setting -> manifest file
   for (const auto& f : files) {
     json doc;
     if (!readJson(f, doc) || !doc.is_object()) {
@@ -117,8 +119,19 @@ int main(int argc, char** argv) {
       failed = true;
       continue;
     }
-    if (doc.contains("voice") && doc["voice"].is_object())
-      for (auto& [k, v] : doc["voice"].items()) settings.voice[k] = v;
+    // One voice for every manifest: a setting given differently by two of them is an error.
+    if (doc.contains("voice") && doc["voice"].is_object()) {
+      for (auto& [k, v] : doc["voice"].items()) {
+        if (settings.voice.contains(k) && settings.voice[k] != v) {
+          std::fprintf(stderr, "assetgen: %s: voice \"%s\" differs from %s's\n",
+                       f.filename().string().c_str(), k.c_str(), voiceFrom[k].c_str());
+          failed = true;
+          continue;
+        }
+        settings.voice[k] = v;
+        voiceFrom[k] = f.filename().string();
+      }
+    }
     for (const auto& spec : doc.value("assets", json::array())) {
       Entry e{spec, f.filename().string()};
       if (std::string why = validate(e); !why.empty()) {
