@@ -3,11 +3,10 @@
 #include <cstdlib>
 
 #include "app/config.hpp"
+#include "app/game/ActivityRecord.hpp"
 #include "app/plugin/Veltrand.hpp"
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/scene/ParentsGuide.hpp"
-#include "app/scene/PlaceholderScene.hpp"
-#include "app/scene/PlayingLevelSelection.hpp"
 #include "app/scene/Splash.hpp"
 #include "app/utilities/UniversalLinks.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -137,11 +136,9 @@ void App::registerScenes() {
   add(Splash::kName, [&s] { return std::make_unique<Splash>(s); });
   add(MainScrollMenu::kName, [&s] { return std::make_unique<MainScrollMenu>(s); });
   add(ParentsGuide::kName, [&s] { return std::make_unique<ParentsGuide>(s); });
-  add(PlayingLevelSelection::kName, [&s] { return std::make_unique<PlayingLevelSelection>(s); });
-  // Stand-ins for the screens that are not built yet.
-  for (const PlaceholderSpec& spec : placeholderScenes())
-    if (std::string(spec.name) != PlayingLevelSelection::kName)
-      add(spec.name, [&s, spec] { return std::make_unique<PlaceholderScene>(s, spec); });
+  // The activities' screens, as their records name them (stand-ins where not built yet).
+  for (const NamedScene& scene : activityScenes())
+    add(scene.name, [&s, make = scene.make] { return make(s); });
 }
 
 }  // namespace app

@@ -22,6 +22,8 @@ class App {
   App& operator=(const App&) = delete;
 
   Services& services() { return *s_; }
+  // The names of the screens this App registered: the shell's and the activities'.
+  const std::vector<std::string>& sceneNames() const { return sceneNames_; }
 
   // The start/resume listener's work: the launch counter (starts and resumes together) and a
   // new analytics session when the last one lapsed.

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
+#include "app/game/ActivityRecord.hpp"
+
 namespace app::NavigationParameters {
 
 namespace {
-constexpr const char* kMap = "scene.PlayingLevelSelection";
-constexpr const char* kSpelling = "scene.SpellingPlayActivity";
-constexpr const char* kJigsaw = "scene.JigsawPuzzleActivity";
-constexpr const char* kPairs = "scene.MatchingPairPlayActivity";
-
 const Route* find(const std::string& id) {
   for (const auto& r : routes())
     if (id == r.id) return &r;
@@ -18,60 +15,13 @@ const Route* find(const std::string& id) {
 }  // namespace
 
 const std::vector<Route>& routes() {
-  static const std::vector<Route> table = {
-      {"123_learn_game", "scene.LearningActivity", kMap},
-      {"123_trace_game", "scene.TracingActivity", kMap},
-      {"123_spelling_game", kSpelling, ""},
-      {"123_jigsaw_puzzle_game", kJigsaw, ""},
-      {"123_pair_matching_game", kPairs, ""},
-      {"car_wash_game", "scene.Numbers.CarWashAdventure", ""},
-      {"abc_learn_game", "scene.LearningActivity", kMap},
-      {"abc_trace_game", "scene.TracingActivity", kMap},
-      {"abc_spelling_game", kSpelling, ""},
-      {"abc_jigsaw_puzzle_game", kJigsaw, ""},
-      {"abc_pair_matching_game", kPairs, ""},
-      {"birds_spelling_game", kSpelling, ""},
-      {"birds_jigsaw_puzzle_game", kJigsaw, ""},
-      {"birds_pair_matching_game", kPairs, ""},
-      {"colour_matchup_game", "scene.Colors.MatchingObjectActivity", ""},
-      {"colour_drawing_game", "scene.Colors.ColorDrawingActivity", "scene.Colors.ColorDrawingLevelSelection"},
-      {"colour_train_adventure", "scene.Colors.ColoredTrainActivity", ""},
-      {"colorful_road_trip_game", "scene.Colors.ColorRoadTripActivity", ""},
-      {"colour_fish_matching_game", "scene.Colors.FishAdventureActivity", ""},
-      {"colours_spelling_game", kSpelling, ""},
-      {"colours_jigsaw_puzzle_game", kJigsaw, ""},
-      {"colours_pair_matching_game", kPairs, ""},
-      {"fruits_spelling_game", kSpelling, ""},
-      {"fruits_jigsaw_puzzle_game", kJigsaw, ""},
-      {"fruits_pair_matching_game", kPairs, ""},
-      {"first_word_spelling_game", kSpelling, ""},
-      {"first_word_jigsaw_puzzle_game", kJigsaw, ""},
-      {"first_word_pair_matching_game", kPairs, ""},
-      {"parts_of_body_spelling_game", kSpelling, ""},
-      {"parts_of_body_jigsaw_puzzle_game", kJigsaw, ""},
-      {"parts_of_body_pair_matching_game", kPairs, ""},
-      {"fun_puzzle_game", "scene.Fun.FunPuzzleActivity", "scene.Fun.FunPuzzleLevelSelection"},
-      {"shape_swap_game", "scene.Shapes.ShapeSwapActivity", ""},
-      {"shapes_spelling_game", kSpelling, ""},
-      {"shapes_jigsaw_puzzle_game", kJigsaw, ""},
-      {"shapes_pair_matching_game", kPairs, ""},
-      {"transport_spelling_game", kSpelling, ""},
-      {"transport_jigsaw_puzzle_game", kJigsaw, ""},
-      {"transport_pair_matching_game", kPairs, ""},
-      {"vegetables_spelling_game", kSpelling, ""},
-      {"vegetables_jigsaw_puzzle_game", kJigsaw, ""},
-      {"vegetables_pair_matching_game", kPairs, ""},
-      {"toys_playroom_game", "scene.Fun.ToysPlayRoomActivity", ""},
-      {"green_guardians_game", "scene.Fun.GreenGuardiansActivity", ""},
-      {"aqua_boat_adventure_game", "scene.Fun.AquaBoatAdventureActivity", ""},
-      {"smart_quest_game", "scene.Fun.SmartQuestActivity", ""},
-      {"size_matching_game", "scene.Fun.SizeMatching", ""},
-      {"pair_puzzle_game", "scene.Fun.PairPuzzleActivity", ""},
-      {"kitchen_game", "scene.Fun.KitchenScene", ""},
-      {"ai_story_bot", "scene.Stories.StoryBotSelection", ""},
-      {"ai_doodle", "scene.Stories.AIDoodle", ""},
-      {"object_matching", "scene.Colors.MatchingObjectActivity", ""},
-  };
+  // The records never change, so pointing into their strings is safe.
+  static const std::vector<Route> table = [] {
+    std::vector<Route> t;
+    for (const ActivityRecord& r : activityRecords())
+      t.push_back({r.id.c_str(), r.scene.c_str(), r.mapScene.c_str()});
+    return t;
+  }();
   return table;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The routing tables, keyed by activity id: the scene that plays an activity's levels, the level
 // map that some activities open on (also the scene they return to), and the activities that
-// start straight at level 1 from the menu and return to it.
+// start straight at level 1 from the menu and return to it. They are read off the activity
+// records (app/game/ActivityRecord.hpp).
 
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ struct Route {
   const char* levelSelectionScene;  // "" when the activity starts at level 1
 };
 
-// All 52 rows, in table order.
+// One row per record (52), in the records' order.
 const std::vector<Route>& routes();
 
 // "" when the id has no row.

@@ -22,7 +22,7 @@
 //     // the controller's "next_Round" answers with nextRound([this] { controller_->reset(); });
 //   };
 //
-// and is registered under its name: scenes.registerScene("scene.Fun.AquaBoatAdventureActivity", ...).
+// and its record names it: .makeScene = makeScene<AquaBoatAdventureActivity> (app/game/ActivityRecord.hpp).
 
 #include <functional>
 #include <memory>

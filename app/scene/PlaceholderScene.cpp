@@ -11,41 +11,20 @@ namespace app {
 using Kind = PlaceholderSpec::Kind;
 using Home = PlaceholderSpec::Home;
 
-const std::vector<PlaceholderSpec>& placeholderScenes() {
-  static const std::vector<PlaceholderSpec> specs = {
-      // AI creativity
-      {"scene.Stories.AIDoodle", Kind::NoRounds, Home::FirstParent},
-      {"scene.Stories.StoryBotSelection", Kind::NoRounds, Home::FirstParent},
-      {"scene.Stories.Story", Kind::NoRounds, Home::StoryList},
-      // Colour, shape and number adventures
-      {"scene.Colors.ColorDrawingLevelSelection", Kind::LevelMap, Home::FirstParent},
-      {"scene.Colors.ColorDrawingActivity", Kind::NoRounds, Home::BackScene},
-      {"scene.Colors.MatchingObjectActivity", Kind::Rounds, Home::FirstParent},
-      {"scene.Colors.ColoredTrainActivity", Kind::Rounds, Home::FirstParent},
-      {"scene.Colors.ColorRoadTripActivity", Kind::Rounds, Home::FirstParent},
-      {"scene.Colors.FishAdventureActivity", Kind::Rounds, Home::FirstParent},
-      {"scene.Shapes.ShapeSwapActivity", Kind::Rounds, Home::FirstParent},
-      {"scene.Numbers.CarWashAdventure", Kind::NoRounds, Home::FirstParent},
-      // Fun adventures
-      {"scene.Fun.FunPuzzleLevelSelection", Kind::LevelMap, Home::FirstParent},
-      {"scene.Fun.FunPuzzleActivity", Kind::Rounds, Home::BackScene},
-      {"scene.Fun.AquaBoatAdventureActivity", Kind::Rounds, Home::FirstParent},
-      {"scene.Fun.GreenGuardiansActivity", Kind::Rounds, Home::FirstParent},
-      {"scene.Fun.PairPuzzleActivity", Kind::Rounds, Home::FirstParent},
-      {"scene.Fun.SizeMatching", Kind::Rounds, Home::FirstParent},
-      {"scene.Fun.SmartQuestActivity", Kind::Rounds, Home::FirstParent},
-      {"scene.Fun.ToysPlayRoomActivity", Kind::Rounds, Home::FirstParent},
-      // Kitchen
-      {"scene.Fun.KitchenScene", Kind::NoRounds, Home::FirstParent},
-      // Learning activities and their level map
-      {"scene.PlayingLevelSelection", Kind::LevelMap, Home::FirstParent},
-      {"scene.LearningActivity", Kind::Rounds, Home::BackScene},
-      {"scene.TracingActivity", Kind::Rounds, Home::BackScene},
-      {"scene.SpellingPlayActivity", Kind::Rounds, Home::FirstParent},
-      {"scene.JigsawPuzzleActivity", Kind::Rounds, Home::FirstParent},
-      {"scene.MatchingPairPlayActivity", Kind::Rounds, Home::FirstParent},
-  };
-  return specs;
+std::unique_ptr<engine::Scene> standInActivity(Services& s) {
+  return std::make_unique<PlaceholderScene>(s, PlaceholderSpec{Kind::Rounds});
+}
+
+std::unique_ptr<engine::Scene> standInActivityWithoutRounds(Services& s) {
+  return std::make_unique<PlaceholderScene>(s, PlaceholderSpec{Kind::NoRounds});
+}
+
+std::unique_ptr<engine::Scene> standInLevelMap(Services& s) {
+  return std::make_unique<PlaceholderScene>(s, PlaceholderSpec{Kind::LevelMap});
+}
+
+std::unique_ptr<engine::Scene> standInStoryReader(Services& s) {
+  return std::make_unique<PlaceholderScene>(s, PlaceholderSpec{Kind::NoRounds, Home::StoryList});
 }
 
 namespace {
@@ -62,9 +41,11 @@ std::shared_ptr<engine::Group> textButton(engine::Group* parent, const std::stri
 
 ActivitySceneParams form(const PlaceholderSpec& spec) {
   ActivitySceneParams p;
-  p.home = spec.home == Home::FirstParent ? HomeAction::FirstParentGame
-           : spec.home == Home::BackScene ? HomeAction::GameplayBackScene
-                                          : HomeAction::Own;
+  // The back-scene rule goes to the menu for an activity without a map; a map itself leaves
+  // for the menu.
+  p.home = spec.home == Home::StoryList  ? HomeAction::Own
+           : spec.kind == Kind::LevelMap ? HomeAction::FirstParentGame
+                                         : HomeAction::GameplayBackScene;
   return p;
 }
 }  // namespace

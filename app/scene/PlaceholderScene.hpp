@@ -1,12 +1,10 @@
 #pragma once
 // Stand-ins for the screens that routing opens before the activities exist: one scene class in
-// the activity scene form, registered under each exact name, with the home button its contract
-// gives, a "win round" control for the round-based ones and the levels as tappable items on the
-// level maps.
+// the activity scene form, with the home button its contract gives, a "win round" control for the
+// round-based ones and the levels as tappable items on the level maps. The records
+// (app/game/ActivityRecord.hpp) name it as the maker of every screen not built yet.
 
-#include <string>
-#include <vector>
-
+#include "app/game/ActivityRecord.hpp"
 #include "app/scene/ActivityScene.hpp"
 
 namespace app {
@@ -15,14 +13,15 @@ struct Services;
 
 struct PlaceholderSpec {
   enum class Kind { Rounds, NoRounds, LevelMap };
-  enum class Home { FirstParent, BackScene, StoryList };
-  const char* name;
+  // Activity: to the activity's level map when it has one, otherwise to the menu (a level map
+  // goes to the menu); StoryList: to the story list.
+  enum class Home { Activity, StoryList };
   Kind kind;
-  Home home;
+  Home home = Home::Activity;
 };
 
-// Every stand-in scene, by name.
-const std::vector<PlaceholderSpec>& placeholderScenes();
+// The story reader's stand-in: no rounds, and home returns to the story list.
+std::unique_ptr<engine::Scene> standInStoryReader(Services& services);
 
 class PlaceholderScene : public ActivityScene {
  public:

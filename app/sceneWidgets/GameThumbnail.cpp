@@ -1,43 +1,14 @@
 #include "app/sceneWidgets/GameThumbnail.hpp"
 
-#include "app/game/NavigationParameters.hpp"
-#include "app/sceneWidgets/ThumbAnimations/AiDoodleAnimation.hpp"
-#include "app/sceneWidgets/ThumbAnimations/PairPuzzleThumbAnim.hpp"
-#include "app/sceneWidgets/ThumbAnimations/StoryBotThumbAnim.hpp"
 #include "app/utilities/device.hpp"
 #include "engine/display/Image.hpp"
 
 namespace app {
 
-std::string GameThumbnail::picturePathByRule(const std::string& activityId) {
-  static const std::string suffix = "_game";
-  std::string name = activityId;
-  if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-    name.resize(name.size() - suffix.size());
-  return "assets/main_menu_ui/" + name + ".png";
-}
-
 const std::map<std::string, ThumbnailRow>& GameThumbnail::thumbnailTable() {
   static const std::map<std::string, ThumbnailRow> table = [] {
     std::map<std::string, ThumbnailRow> t;
-    for (const auto& id : NavigationParameters::levelSceneIds()) t[id] = {picturePathByRule(id)};
-    const std::pair<const char*, const char*> exceptions[] = {
-        {"size_matching_game", "assets/main_menu_ui/match_the_size.png"},
-        {"fun_puzzle_game", "assets/main_menu_ui/puzzle_thumbnail.png"},
-        {"pair_puzzle_game", "assets/main_menu_ui/pair_puzzle_thumb/backgroud.png"},
-        {"kitchen_game", "assets/main_menu_ui/kitchen_game_thumb.png"},
-        {"car_wash_game", "assets/main_menu_ui/cargo_delivery.png"},
-        {"colour_matchup_game", "assets/main_menu_ui/color_match.png"},
-        {"colour_drawing_game", "assets/main_menu_ui/color_drawing.png"},
-        {"colour_train_adventure", "assets/main_menu_ui/color_train.png"},
-        {"colour_fish_matching_game", "assets/main_menu_ui/color_fish.png"},
-        {"ai_doodle", "assets/main_menu_ui/ai_doodle_thumb.png"},
-        {"object_matching", "assets/main_menu_ui/obj_match.png"},
-    };
-    for (const auto& [id, path] : exceptions) t[id].iconPath = path;
-    t["pair_puzzle_game"].thumbAnimation = ThumbAnimationKind::PairPuzzle;
-    t["ai_story_bot"].thumbAnimation = ThumbAnimationKind::StoryBot;
-    t["ai_doodle"].thumbAnimation = ThumbAnimationKind::AiDoodle;
+    for (const ActivityRecord& r : activityRecords()) t[r.id] = {r.thumbnail, r.thumbAnimation};
     return t;
   }();
   return table;
@@ -45,7 +16,7 @@ const std::map<std::string, ThumbnailRow>& GameThumbnail::thumbnailTable() {
 
 ThumbnailRow GameThumbnail::thumbnailRow(const std::string& activityId) {
   auto it = thumbnailTable().find(activityId);
-  return it != thumbnailTable().end() ? it->second : ThumbnailRow{picturePathByRule(activityId)};
+  return it != thumbnailTable().end() ? it->second : ThumbnailRow{thumbnailByRule(activityId)};
 }
 
 std::shared_ptr<GameThumbnail> GameThumbnail::init(engine::Runtime& rt, Utility& utility,
@@ -67,19 +38,7 @@ GameThumbnail::GameThumbnail(engine::Runtime& rt, Utility& utility, const Device
     picture_->setPosition(-1.2f, 2);
 
   ThumbAnimationOptions ao{o.thumbWidth, o.thumbHeight, device.is_iPad};
-  switch (row.thumbAnimation) {
-    case ThumbAnimationKind::AiDoodle:
-      animation_ = AiDoodleAnimation::init(rt, ao);
-      break;
-    case ThumbAnimationKind::PairPuzzle:
-      animation_ = PairPuzzleThumbAnim::init(rt, ao);
-      break;
-    case ThumbAnimationKind::StoryBot:
-      animation_ = StoryBotThumbAnim::init(rt, utility, ao);
-      break;
-    case ThumbAnimationKind::None:
-      break;
-  }
+  if (row.thumbAnimation) animation_ = row.thumbAnimation(rt, utility, ao);
   if (animation_) insert(animation_);
 
   const float left = -o.frameWidth / 2, top = -o.frameHeight / 2;

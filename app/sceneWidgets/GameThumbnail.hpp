@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/game/ActivityRecord.hpp"
 #include "app/sceneWidgets/ThumbAnimations/ThumbAnimation.hpp"
 #include "app/utilities/WidgetGroup.hpp"
 
@@ -21,11 +22,9 @@ namespace app {
 struct Device;
 class Utility;
 
-enum class ThumbAnimationKind { None, AiDoodle, PairPuzzle, StoryBot };
-
 struct ThumbnailRow {
-  std::string iconPath;  // iconPrms.path
-  ThumbAnimationKind thumbAnimation = ThumbAnimationKind::None;
+  std::string iconPath;                          // iconPrms.path
+  ThumbAnimationMaker thumbAnimation = nullptr;  // null: no animation
 };
 
 class GameThumbnail : public WidgetGroup {
@@ -43,12 +42,10 @@ class GameThumbnail : public WidgetGroup {
   static constexpr float kBounceScale = 1.04f;
   static constexpr engine::Ms kBounceHalfMs = 120, kBounceGapMs = 40;
 
-  // One row per routed activity: the picture (by the naming rule or its exception) and the
-  // animation of the three animated thumbnails.
+  // One row per activity record: its picture and its animation.
   static const std::map<std::string, ThumbnailRow>& thumbnailTable();
-  // The picture by the naming rule: the id without a trailing "_game", under the menu's folder.
-  static std::string picturePathByRule(const std::string& activityId);
-  // The row of an activity; an id without one gets the rule's picture and no animation.
+  // The row of an activity; an id without a record gets the naming rule's picture
+  // (thumbnailByRule) and no animation.
   static ThumbnailRow thumbnailRow(const std::string& activityId);
 
   static std::shared_ptr<GameThumbnail> init(engine::Runtime& rt, Utility& utility, const Device& device,

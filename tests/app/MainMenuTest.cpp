@@ -120,7 +120,7 @@ TEST(MainMenu, ThumbnailTableHasARowPerRoutedActivityWithTheElevenExceptions) {
   for (const auto& [id, path] : cases) EXPECT_EQ(table.at(id).iconPath, path) << id;
   std::set<std::string> animated;
   for (const auto& [id, r] : table)
-    if (r.thumbAnimation != app::ThumbAnimationKind::None) animated.insert(id);
+    if (r.thumbAnimation) animated.insert(id);
   EXPECT_EQ(animated, (std::set<std::string>{"ai_doodle", "ai_story_bot", "pair_puzzle_game"}));
 
   // Every picture the menu names exists among the generated resources, at its drawn size.

@@ -1,0 +1,23 @@
+// The AI doodle.
+
+#include "app/game/ActivityRecord.hpp"
+#include "app/sceneWidgets/ThumbAnimations/AiDoodleAnimation.hpp"
+
+namespace app {
+
+namespace {
+std::shared_ptr<ThumbAnimation> thumbAnimation(engine::Runtime& rt, Utility&,
+                                               const ThumbAnimationOptions& o) {
+  return AiDoodleAnimation::init(rt, o);
+}
+}  // namespace
+
+std::vector<ActivityRecord> aiDoodleRecords() {
+  return {{.id = "ai_doodle",
+           .scene = "scene.Stories.AIDoodle",
+           .thumbnail = "assets/main_menu_ui/ai_doodle_thumb.png",
+           .thumbAnimation = thumbAnimation,
+           .makeScene = standInActivityWithoutRounds}};
+}
+
+}  // namespace app

@@ -1,0 +1,22 @@
+// The pair puzzle, whose thumbnail is a small conveyor.
+
+#include "app/game/ActivityRecord.hpp"
+#include "app/sceneWidgets/ThumbAnimations/PairPuzzleThumbAnim.hpp"
+
+namespace app {
+
+namespace {
+std::shared_ptr<ThumbAnimation> thumbAnimation(engine::Runtime& rt, Utility&,
+                                               const ThumbAnimationOptions& o) {
+  return PairPuzzleThumbAnim::init(rt, o);
+}
+}  // namespace
+
+std::vector<ActivityRecord> pairPuzzleRecords() {
+  return {{.id = "pair_puzzle_game",
+           .scene = "scene.Fun.PairPuzzleActivity",
+           .thumbnail = "assets/main_menu_ui/pair_puzzle_thumb/backgroud.png",
+           .thumbAnimation = thumbAnimation}};
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+// Size matching.
+
+#include "app/game/ActivityRecord.hpp"
+
+namespace app {
+
+std::vector<ActivityRecord> sizeMatchRecords() {
+  return {{.id = "size_matching_game",
+           .scene = "scene.Fun.SizeMatching",
+           .thumbnail = "assets/main_menu_ui/match_the_size.png"}};
+}
+
+}  // namespace app

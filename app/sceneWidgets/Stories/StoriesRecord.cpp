@@ -1,0 +1,25 @@
+// The AI story bot: the story list, and the reader it opens.
+
+#include "app/game/ActivityRecord.hpp"
+#include "app/scene/PlaceholderScene.hpp"
+#include "app/sceneWidgets/ThumbAnimations/StoryBotThumbAnim.hpp"
+
+namespace app {
+
+namespace {
+std::shared_ptr<ThumbAnimation> thumbAnimation(engine::Runtime& rt, Utility& utility,
+                                               const ThumbAnimationOptions& o) {
+  return StoryBotThumbAnim::init(rt, utility, o);
+}
+}  // namespace
+
+std::vector<ActivityRecord> storiesRecords() {
+  return {{.id = "ai_story_bot",
+           .scene = "scene.Stories.StoryBotSelection",
+           .thumbnail = "assets/main_menu_ui/ai_story_bot.png",
+           .thumbAnimation = thumbAnimation,
+           .makeScene = standInActivityWithoutRounds,
+           .moreScenes = {{"scene.Stories.Story", standInStoryReader}}}};
+}
+
+}  // namespace app

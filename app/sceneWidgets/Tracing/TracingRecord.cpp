@@ -1,0 +1,19 @@
+// Tracing numbers and letters, on the learning level map.
+
+#include "app/game/ActivityRecord.hpp"
+#include "app/scene/PlayingLevelSelection.hpp"
+
+namespace app {
+
+std::vector<ActivityRecord> tracingRecords() {
+  std::vector<ActivityRecord> records;
+  for (const char* id : {"123_trace_game", "abc_trace_game"})
+    records.push_back({.id = id,
+                       .scene = "scene.TracingActivity",
+                       .mapScene = PlayingLevelSelection::kName,
+                       .thumbnail = thumbnailByRule(id),
+                       .makeMapScene = makeScene<PlayingLevelSelection>});
+  return records;
+}
+
+}  // namespace app
