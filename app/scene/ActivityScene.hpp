@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "app/scene/FrameScene.hpp"
-#include "app/utilities/WidgetGroup.hpp"
+#include "app/sceneWidgets/WidgetGroup.hpp"
 #include "engine/audio/Audio.hpp"
 
 namespace app {

@@ -10,7 +10,7 @@
 
 #include "app/game/ActivityRecord.hpp"
 #include "app/sceneWidgets/ThumbAnimations/ThumbAnimation.hpp"
-#include "app/utilities/WidgetGroup.hpp"
+#include "app/sceneWidgets/WidgetGroup.hpp"
 
 namespace engine {
 class Image;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/utilities/WidgetGroup.hpp"
+#include "app/sceneWidgets/WidgetGroup.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/widgets/ImageButton.hpp"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/sceneWidgets/WidgetGroup.hpp"
 #include "app/utilities/ConfettiParticles.hpp"
-#include "app/utilities/WidgetGroup.hpp"
 #include "engine/display/Image.hpp"
 
 namespace app {

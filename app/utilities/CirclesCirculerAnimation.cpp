@@ -4,7 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/utilities/randomFraction.hpp"
 #include "app/utilities/utilities.hpp"
 
 namespace app {
@@ -26,9 +25,9 @@ void CircleBurst::getCircleToMoveRandomPoint(int count, float x, float y) {
     c.obj->isVisible = false;
     auto pic = engine::make<engine::Image>(c.obj.get(), kPicture, 20.0f, 20.0f);
     pic->setPosition(x + static_cast<float>(u.randomInt(-6, 6)), y + static_cast<float>(u.randomInt(-6, 6)));
-    float r = static_cast<float>(randomFraction(u));
-    float g = static_cast<float>(randomFraction(u));
-    float b = static_cast<float>(randomFraction(u));
+    float r = static_cast<float>(u.randomFraction());
+    float g = static_cast<float>(u.randomFraction());
+    float b = static_cast<float>(u.randomFraction());
     pic->tint = {r, g, b, 1};
     c.startCount = i;
     c.randomStart = 1.9f * static_cast<float>(i);

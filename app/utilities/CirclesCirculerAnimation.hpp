@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/utilities/WidgetGroup.hpp"
+#include "app/sceneWidgets/WidgetGroup.hpp"
 #include "engine/display/Image.hpp"
 
 namespace app {

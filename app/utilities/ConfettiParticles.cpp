@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/utilities/randomFraction.hpp"
 #include "app/utilities/utilities.hpp"
 
 namespace app {
@@ -104,7 +103,7 @@ const std::vector<ConfettiParticlePtr>& ConfettiParticles::start(const ConfettiB
       case BurstDirection::Circular: {
         rotation = static_cast<float>(u.randomInt(100, 200));
         double r = u.randomInt(whole(b.xDistance), whole(b.yDistance));
-        double a = randomFraction(u) * 2 * std::numbers::pi;
+        double a = u.randomFraction() * 2 * std::numbers::pi;
         ex = b.x + static_cast<float>(r * std::cos(a));
         ey = b.y + static_cast<float>(r * std::sin(a));
         break;

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/utilities/WidgetGroup.hpp"
+#include "app/sceneWidgets/WidgetGroup.hpp"
 #include "engine/display/Image.hpp"
 
 namespace app {

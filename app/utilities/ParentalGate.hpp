@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/utilities/WidgetGroup.hpp"
+#include "app/sceneWidgets/WidgetGroup.hpp"
 
 namespace engine {
 class Text;

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "app/Geometry.hpp"
+#include "app/sceneWidgets/WidgetGroup.hpp"
 #include "app/utilities/SpinnerSprites.hpp"
-#include "app/utilities/WidgetGroup.hpp"
 #include "engine/display/Shapes.hpp"
 
 namespace app {

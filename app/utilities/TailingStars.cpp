@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/utilities/randomFraction.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/display/Image.hpp"
 
@@ -55,7 +54,7 @@ void TailingStars::burst(float x, float y, int count, int minDistance, int maxDi
     star->isVisible = false;
     b->stars.push_back(star);
 
-    const double angle = randomFraction(utility_) * 2 * std::numbers::pi;
+    const double angle = utility_.randomFraction() * 2 * std::numbers::pi;
     engine::TransitionParams p;
     p.x = x + distance * static_cast<float>(std::cos(angle));
     p.y = y + distance * static_cast<float>(std::sin(angle));

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/utilities/WidgetGroup.hpp"
+#include "app/sceneWidgets/WidgetGroup.hpp"
 
 namespace engine {
 class Image;

@@ -45,6 +45,11 @@ int Utility::randomInt(int a, int b) {
   return std::uniform_int_distribution<int>(a, b)(rng_);
 }
 
+double Utility::randomFraction() {
+  constexpr int kSteps = 1 << 24;
+  return static_cast<double>(randomInt(0, kSteps - 1)) / kSteps;
+}
+
 std::optional<int> Utility::getRandomNumber(std::optional<int> exclude, int max, int min) {
   if (exclude && (*exclude < min || *exclude > max)) exclude.reset();
   if (min > max || (exclude && min == max)) {

@@ -87,6 +87,8 @@ class Utility {
 
   // The app's one generator: a whole number from a to b, both included.
   int randomInt(int a, int b);
+  // A fraction from 0 (included) to 1 (excluded), from the same generator.
+  double randomFraction();
   void seed(uint32_t s) { rng_.seed(s); }
 
   // Reachability as last reported: {wifi, cellular}.

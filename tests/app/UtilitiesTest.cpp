@@ -71,6 +71,9 @@ TEST(Utility, RandomDrawsKeepTheirBoundsAndNeverHang) {
     auto one = c.u.getRandomArray(1, 6, 2);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_NE(one[0], 2);
+    const double f = c.u.randomFraction();
+    EXPECT_GE(f, 0);
+    EXPECT_LT(f, 1);
   }
   // Nothing left to draw: an answer, not a loop.
   EXPECT_FALSE(c.u.getRandomNumber(3, 3, 3));

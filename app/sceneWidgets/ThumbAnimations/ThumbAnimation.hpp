@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/utilities/WidgetGroup.hpp"
+#include "app/sceneWidgets/WidgetGroup.hpp"
 
 namespace app {
 
