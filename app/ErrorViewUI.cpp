@@ -23,13 +23,13 @@ const Color kGrey = rgb255(100, 100, 100);
 // A rounded rectangle with a label that acts when a touch that began on it ends on it.
 class LabelButton : public engine::Group {
  public:
-  LabelButton(engine::TouchInput& touch, const std::string& id, float w, float h, const std::string& label,
-              std::function<void()> onRelease)
+  LabelButton(engine::TouchInput& touch, engine::Fonts& fonts, const std::string& id, float w, float h,
+              const std::string& label, std::function<void()> onRelease)
       : touch_(touch), onRelease_(std::move(onRelease)) {
     this->id = id;
     auto fill = engine::make<engine::Rect>(this, w, h, 8);
     fill->setFillColor(rgb255(116, 192, 144));
-    label_ = engine::make<engine::Text>(this, label, engine::Fonts::kSystemFontBold, 20);
+    label_ = engine::make<engine::Text>(this, fonts, label, engine::Fonts::kSystemFontBold, 20);
     label_->color = {0, 0, 0, 1};
     fill->addTouchListener([this](const TouchEvent& e) { return onTouch(e); });
     fill_ = fill;
@@ -113,7 +113,7 @@ void ErrorViewUI::build(engine::Engine& e, float W, float H) {
   closeButton->setPosition(panelW / 2 - 35, buttonRow);
   insert(closeButton);
 
-  auto report = std::make_shared<LabelButton>(e.touch(), "report", 200, 38, "Send Crash Report", [this] {
+  auto report = std::make_shared<LabelButton>(e.touch(), e.fonts(), "report", 200, 38, "Send Crash Report", [this] {
     if (p_.onReport) p_.onReport();
   });
   report->setPosition(-panelW / 2 + 10 + 100, buttonRow);
@@ -135,13 +135,13 @@ void ErrorViewUI::build(engine::Engine& e, float W, float H) {
   icon->setAnchor(0.5f, 0);
   icon->setPosition(cx, 0);
 
-  auto title = engine::make<engine::Text>(content_.get(), kTitle, engine::Fonts::kSystemFontBold, 34);
+  auto title = engine::make<engine::Text>(content_.get(), e.fonts(), kTitle, engine::Fonts::kSystemFontBold, 34);
   title->color = kGrey;
   title->setAnchor(0.5f, 0);
   title->setPosition(cx, icon->y + icon->height() + 12);
 
   auto explanation =
-      engine::make<engine::Text>(content_.get(), kExplanation, engine::Fonts::kSystemFont, 22, 800);
+      engine::make<engine::Text>(content_.get(), e.fonts(), kExplanation, engine::Fonts::kSystemFont, 22, 800);
   explanation->align = engine::TextAlign::Center;
   explanation->color = kGrey;
   explanation->setAnchor(0.5f, 0);
@@ -149,7 +149,7 @@ void ErrorViewUI::build(engine::Engine& e, float W, float H) {
   const float explanationBottom = explanation->y + explanation->height();
 
   // The link stands under the explanation's right-hand side.
-  link_ = engine::make<engine::Text>(content_.get(), kShowMore, engine::Fonts::kSystemFont, 20);
+  link_ = engine::make<engine::Text>(content_.get(), e.fonts(), kShowMore, engine::Fonts::kSystemFont, 20);
   link_->id = "show_more";
   link_->color = rgb255(56, 125, 230);
   linkY_ = explanationBottom + 14 + link_->height() / 2;
@@ -169,13 +169,13 @@ void ErrorViewUI::build(engine::Engine& e, float W, float H) {
   fitUnderline();
 
   const float detailsTop = std::max(explanationBottom, linkY_ + link_->height() / 2) + 20;
-  message_ = engine::make<engine::Text>(content_.get(), withoutFolders(p_.errorTitle, p_.resourceFolders),
+  message_ = engine::make<engine::Text>(content_.get(), e.fonts(), withoutFolders(p_.errorTitle, p_.resourceFolders),
                                         engine::Fonts::kSystemFontBold, 18, 800);
   message_->id = "error_message";
   message_->color = kGrey;
   message_->setAnchor(0.5f, 0);
   message_->setPosition(cx, detailsTop);
-  trace_ = engine::make<engine::Text>(content_.get(), withoutFolders(p_.errorExplanation, p_.resourceFolders),
+  trace_ = engine::make<engine::Text>(content_.get(), e.fonts(), withoutFolders(p_.errorExplanation, p_.resourceFolders),
                                       engine::Fonts::kSystemFont, 18, 800);
   trace_->id = "stack_trace";
   trace_->color = kGrey;

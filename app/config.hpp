@@ -2,7 +2,9 @@
 // The app's fixed configuration.
 
 namespace config {
-inline constexpr const char* kAppName = "Pimbolo";
+inline constexpr const char* kAppName = "Pimbolo";  // also the window's title
+// The app's folder in the user's data and config folders (~/.local/share/pimbolo, ...).
+inline constexpr const char* kAppFolder = "pimbolo";
 inline constexpr const char* kAppVersion = "2.6.2";
 inline constexpr const char* kAppMode = "release";
 inline constexpr int kFramesPerSecond = 30;

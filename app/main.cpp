@@ -1,6 +1,6 @@
-// Pimbolo's entry point: reads the command line, makes the engine (display) and the platform
-// (services) side by side, starts the app on them, and runs either the window's loop or a
-// headless script.
+// Pimbolo's entry point: reads the command line, makes the host (one Files shared by the engine
+// and the platform), starts the app on it, and runs either the window's loop or a headless
+// script.
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/App.hpp"
+#include "app/Host.hpp"
 #include "app/utilities/memoryAnalytics.hpp"
 #include "app/utilities/test.hpp"
 #include "engine/Engine.hpp"
@@ -34,11 +35,9 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  engine::EngineOptions opts;
-  engine::PlatformOptions platformOpts;
+  app::HostOptions opts;
   engine::LaunchArgs launch;
   std::string script;
-  std::vector<std::filesystem::path> pack;
   bool developer = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -59,13 +58,13 @@ int main(int argc, char** argv) {
     } else if (a == "--script") {
       script = value();
     } else if (a == "--resources") {
-      pack.push_back(value());
+      opts.packs.push_back(value());
     } else if (a == "--documents") {
-      platformOpts.documentsDir = value();
+      opts.documentsDir = value();
     } else if (a == "--settings") {
-      platformOpts.settingsFile = value();
+      opts.settingsFile = value();
     } else if (a == "--profile") {
-      platformOpts.profile = value();
+      opts.profile = value();
     } else if (a == "--open-url") {
       launch.url = value();
     } else if (a == "--push") {
@@ -90,21 +89,15 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (!pack.empty()) {
-    pack.push_back(PIMBOLO_GENERATED_RESOURCES);
-    pack.push_back(PIMBOLO_SOURCE_RESOURCES);
-    opts.resourceDirs = pack;
-    platformOpts.resourceDirs = pack;
-  }
   if (opts.headless && script.empty()) {
     std::fprintf(stderr, "headless without a script: nothing to do\n");
     return 0;
   }
-  platformOpts.headless = opts.headless;
 
-  // Declared in this order so that the app goes first and the platform before the engine's loop.
-  engine::Engine e(opts);
-  engine::Platform platform(e.runtime(), platformOpts);
+  // Declared in this order so that the app goes first, then the platform and the engine.
+  app::Host host(opts);
+  engine::Engine& e = host.engine;
+  engine::Platform& platform = host.platform;
   engine::SystemEvents& events = platform.systemEvents();
   engine::Subscription systemHook =
       e.addSystemEventHook([&events](const std::string& name) { events.emit(name); });

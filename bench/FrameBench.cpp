@@ -35,20 +35,20 @@ EngineOptions options(bool gpu = false) {
   o.headlessGpu = gpu;
   o.width = 1460;
   o.height = 720;
-  o.resourceDirs = {benchAssets()};
   return o;
 }
 }  // namespace
 
 // 500 pictures of 100 x 100 units and 100 texts at 1460 x 720 pixels.
 static void BM_FrameOf500ImagesAnd100Texts(benchmark::State& state) {
-  Engine e(options(state.range(0) == 1));
+  Files files{{benchAssets()}, {}};
+  Engine e(options(state.range(0) == 1), files);
   for (int i = 0; i < 500; ++i) {
     auto img = make<Image>(&e.stage(), "assets/pic" + std::to_string(i % 10) + ".png", 100, 100);
     img->setPosition(float((i * 37) % 1300) + 50, float((i * 53) % 560) + 50);
   }
   for (int i = 0; i < 100; ++i) {
-    auto t = make<Text>(&e.stage(), "Label " + std::to_string(i), "", 24);
+    auto t = make<Text>(&e.stage(), e.fonts(), "Label " + std::to_string(i), "", 24);
     t->setPosition(float((i * 97) % 1300) + 60, float((i * 31) % 560) + 40);
   }
   e.render();  // loads textures and text once
@@ -62,8 +62,9 @@ BENCHMARK(BM_FrameOf500ImagesAnd100Texts)->Arg(0)->Arg(1)->Unit(benchmark::kMill
 
 static void BM_EngineToFirstFrame(benchmark::State& state) {
   auto o = options();
+  Files files{{benchAssets()}, {}};
   for (auto _ : state) {
-    Engine e(o);
+    Engine e(o, files);
     e.render();
   }
 }

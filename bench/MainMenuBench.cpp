@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/App.hpp"
+#include "app/Host.hpp"
 #include "app/scene/MainScrollMenu.hpp"
 #include "engine/Engine.hpp"
 #include "engine/platform/Platform.hpp"
@@ -22,30 +23,29 @@ struct HeadlessApp {
   explicit HeadlessApp(bool gpu = false) {
     docs = fs::temp_directory_path() / "pimbolo-bench-menu";
     fs::create_directories(docs);
-    engine::EngineOptions eo;
-    eo.headless = true;
-    eo.headlessGpu = gpu;
-    engine = std::make_unique<engine::Engine>(eo);
-    engine::PlatformOptions po;
-    po.documentsDir = docs;
-    po.headless = true;
-    po.environment = std::map<std::string, std::string>{};
-    platform = std::make_unique<engine::Platform>(engine->runtime(), po);
+    app::HostOptions ho;
+    ho.headless = true;
+    ho.headlessGpu = gpu;
+    ho.documentsDir = docs;
+    ho.environment = std::map<std::string, std::string>{};
+    host = std::make_unique<app::Host>(ho);
+    engine = &host->engine;
+    platform = &host->platform;
     app = std::make_unique<app::App>(*engine, *platform, kept);
     platform->systemEvents().emit(engine::SystemEventType::Start);
   }
   ~HeadlessApp() {
     app.reset();
-    platform.reset();
-    engine.reset();
+    host.reset();
   }
   // For these measurements only: instead of waiting out the splash's timeline, the menu comes
   // at once (no fade), as the splash would bring it.
   void skipSplash() { engine->scenes().gotoScene(app::MainScrollMenu::kName); }
 
   fs::path docs;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::Platform> platform;
+  std::unique_ptr<app::Host> host;
+  engine::Engine* engine = nullptr;
+  engine::Platform* platform = nullptr;
   app::Kept kept;
   std::unique_ptr<app::App> app;
 };

@@ -13,8 +13,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/render/Assets.hpp"
-#include "engine/render/FontTable.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/widgets/TextField.hpp"
 
@@ -39,7 +37,7 @@ double processUptimeMs() {
   return std::max(0.0, (uptime - startTicks / ticks) * 1000.0);
 }
 
-Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
+Engine::Engine(EngineOptions opts, Files& files) : opts_(std::move(opts)), files_(files) {
   background = opts_.background;
   if (opts_.headless) {
     const char* driver = opts_.headlessGpu ? "offscreen" : "dummy";
@@ -53,10 +51,8 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (!TTF_WasInit()) TTF_Init();
 
-  if (opts_.resourceDirs.empty())
-    opts_.resourceDirs = {PIMBOLO_GENERATED_RESOURCES, PIMBOLO_SOURCE_RESOURCES};
-  Assets::instance().setResourceDirs(opts_.resourceDirs);
-  loadFontTables();
+  fonts_ = std::make_unique<Fonts>(files_);
+  fonts_->loadTable();
 
   pixelW_ = std::max(1, opts_.width);
   pixelH_ = std::max(1, opts_.height);
@@ -87,7 +83,7 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   }
   content_ = contentSizeFor(pixelW_, pixelH_);
-  renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+  renderer_ = std::make_unique<Renderer>(sdlRenderer_, files_, *fonts_);
   updateViewport();
 
   stage_ = std::make_shared<Stage>();
@@ -160,7 +156,7 @@ bool Engine::capture(const DisplayObject& obj, const std::string& pngPath) {
   bool ok = false;
   if (sr) {
     {
-      Renderer r(sr);
+      Renderer r(sr, files_, *fonts_);
       r.setViewport(Viewport{scale, -b.xMin * scale, -b.yMin * scale});
       SDL_SetRenderDrawColor(sr, 0, 0, 0, 0);
       SDL_RenderClear(sr);
@@ -178,8 +174,8 @@ bool Engine::capture(const DisplayObject& obj, const std::string& pngPath) {
 }
 
 bool Engine::captureToDocuments(const DisplayObject& obj, const std::string& fileName) {
-  const auto& docs = Assets::instance().documentsDir();
-  auto path = docs.empty() ? std::nullopt : Assets::confine(docs, fileName);
+  const auto& docs = files_.documentsDir();
+  auto path = docs.empty() ? std::nullopt : Files::confine(docs, fileName);
   if (!path) {
     std::fprintf(stderr, "capture refused: \"%s\" is not a file name inside the documents folder\n",
                  fileName.c_str());

@@ -1,6 +1,8 @@
 #pragma once
-// The engine context: SDL, the window (or a headless screen), the renderer, the runtime, the
-// stage and touch input. One per process run; tests make their own headless one.
+// The engine context: SDL, the window (or a headless screen), the renderer and its fonts, the
+// runtime, the stage and touch input. One per process run; tests make their own headless one.
+// Resources are found through the Files that the app builds at start-up and shares with the
+// platform; it must outlive the engine.
 
 #include <SDL.h>
 
@@ -13,6 +15,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Subscription.hpp"
 #include "engine/display/DisplayObject.hpp"
+#include "engine/files/Files.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/render/Renderer.hpp"
 
@@ -27,8 +30,7 @@ struct EngineOptions {
   // GPU exists) instead of SDL's software renderer; falls back to software if it cannot start.
   bool headlessGpu = false;
   int width = 1136, height = 640;  // the screen's (or window's) size in pixels
-  std::string title = "Pimbolo";
-  std::vector<std::filesystem::path> resourceDirs;  // searched in order
+  std::string title;               // the window's title
   Color background{1, 1, 1, 1};
 };
 
@@ -44,7 +46,7 @@ struct KeyEvent {
 
 class Engine {
  public:
-  explicit Engine(EngineOptions opts);
+  Engine(EngineOptions opts, Files& files);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -54,6 +56,8 @@ class Engine {
   std::shared_ptr<Stage> stagePtr() { return stage_; }
   TouchInput& touch() { return *touch_; }
   Renderer& renderer() { return *renderer_; }
+  Files& files() { return files_; }
+  Fonts& fonts() { return *fonts_; }
   // The scene manager, made on first use (its layer goes to the bottom of the stage).
   SceneManager& scenes();
   bool headless() const { return opts_.headless; }
@@ -71,8 +75,8 @@ class Engine {
   bool screenshot(const std::string& pngPath);
   // Renders one object alone, at its content bounds (parts off the screen included), to a PNG.
   bool capture(const DisplayObject& obj, const std::string& pngPath);
-  // The same into a file of the documents folder (Assets::documentsDir); names that leave it
-  // are refused.
+  // The same into a file of the documents folder (Files::documentsDir), where pictures then find
+  // it by the same name; names that leave the folder are refused.
   bool captureToDocuments(const DisplayObject& obj, const std::string& fileName);
 
   // The real loop: SDL events, the clock from SDL's timer, a frame every 1/30 s, until quit.
@@ -124,6 +128,8 @@ class Engine {
   void updateViewport();
 
   EngineOptions opts_;
+  Files& files_;
+  std::unique_ptr<Fonts> fonts_;
   Runtime rt_;
   std::shared_ptr<Stage> stage_;
   std::unique_ptr<TouchInput> touch_;

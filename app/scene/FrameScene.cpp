@@ -7,7 +7,7 @@
 namespace app {
 
 void FrameScene::addHomeButton(std::function<void()> onRelease) {
-  home_ = HomeButton::create(s_.engine.touch(), std::move(onRelease));
+  home_ = HomeButton::create(s_.engine.touch(), s_.engine.fonts(), std::move(onRelease));
   view->insert(home_);
 }
 

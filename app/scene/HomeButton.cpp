@@ -14,13 +14,14 @@ ButtonUtility::ButtonOptions HomeButton::backButtonOptions(const char* id) {
   return o;
 }
 
-std::shared_ptr<engine::Group> HomeButton::create(engine::TouchInput& touch, std::function<void()> onHome) {
+std::shared_ptr<engine::Group> HomeButton::create(engine::TouchInput& touch, engine::Fonts& fonts,
+                                                  std::function<void()> onHome) {
   ButtonUtility::ButtonOptions o = backButtonOptions();
   o.onRelease = [onHome = std::move(onHome)](const ButtonUtility::ButtonEvent& e) {
     if (e.target && e.target->id == kId && onHome) onHome();
     return true;
   };
-  auto button = ButtonUtility::newButton(touch, std::move(o));
+  auto button = ButtonUtility::newButton(touch, fonts, std::move(o));
   button->setPosition(kX, kY);
   return button;
 }

@@ -23,7 +23,8 @@ struct HomeButton {
   // screen), with the given id and no handler.
   static ButtonUtility::ButtonOptions backButtonOptions(const char* id = kId);
   // Made in place; the caller inserts it above what it must cover.
-  static std::shared_ptr<engine::Group> create(engine::TouchInput& touch, std::function<void()> onHome);
+  static std::shared_ptr<engine::Group> create(engine::TouchInput& touch, engine::Fonts& fonts,
+                                               std::function<void()> onHome);
 };
 
 }  // namespace app

@@ -63,7 +63,7 @@ void MainScrollMenu::create(const engine::SceneOptions&) {
     openSettings();
     return true;
   };
-  gear_ = ButtonUtility::newButton(s_.engine.touch(), gear);
+  gear_ = ButtonUtility::newButton(s_.engine.touch(), s_.engine.fonts(), gear);
   gear_->setPosition(53, 53);
   view->insert(gear_);
 }

@@ -19,8 +19,8 @@ constexpr engine::Color rgb(int r, int g, int b, float a = 1) {
   return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
 }
 
-std::pair<float, float> naturalSize(const std::string& picture, float w, float h) {
-  if (auto size = engine::imageFileSize(picture))
+std::pair<float, float> naturalSize(const engine::Files& files, const std::string& picture, float w, float h) {
+  if (auto size = engine::imageFileSize(files, picture))
     return {static_cast<float>(size->first), static_cast<float>(size->second)};
   return {w, h};  // a missing picture draws a placeholder of this size
 }
@@ -51,9 +51,10 @@ const ZoneSpec kZones[] = {
 
 // --- the switch ---
 
-SettingsSwitch::SettingsSwitch(engine::Runtime& rt, bool state) : rt_(rt), state_(state) {
-  auto [offW, offH] = naturalSize("assets/settings/off_icon.png", 100, 50);
-  auto [onW, onH] = naturalSize("assets/settings/on_icon.png", 100, 50);
+SettingsSwitch::SettingsSwitch(engine::Runtime& rt, const engine::Files& files, bool state)
+    : rt_(rt), state_(state) {
+  auto [offW, offH] = naturalSize(files, "assets/settings/off_icon.png", 100, 50);
+  auto [onW, onH] = naturalSize(files, "assets/settings/on_icon.png", 100, 50);
   off_ = engine::make<engine::Image>(this, "assets/settings/off_icon.png", offW, offH);
   on_ = engine::make<engine::Image>(this, "assets/settings/on_icon.png", onW, onH);
   off_->alpha = state ? 1.0f : 0.0f;
@@ -105,7 +106,7 @@ void ParentsGuide::create(const engine::SceneOptions&) {
   bg->setFillColor({1, 1, 1, 1});
   bg->setPosition(geo._w, geo._h);
 
-  auto title = engine::make<engine::Text>(view.get(), "Settings", engine::Fonts::kSystemFontBold, 46);
+  auto title = engine::make<engine::Text>(view.get(), s_.engine.fonts(), "Settings", engine::Fonts::kSystemFontBold, 46);
   title->color = rgb(241, 155, 56);
   title->setPosition(geo._w, 60);
 
@@ -122,7 +123,7 @@ void ParentsGuide::create(const engine::SceneOptions&) {
     manager().gotoScene(MainScrollMenu::kName, std::move(o));
     return true;
   };
-  auto closeButton = ButtonUtility::newButton(s_.engine.touch(), std::move(close));
+  auto closeButton = ButtonUtility::newButton(s_.engine.touch(), s_.engine.fonts(), std::move(close));
   closeButton->setPosition(54, 54);
   view->insert(closeButton);
 }
@@ -131,12 +132,12 @@ void ParentsGuide::buildSwitch(const std::string& label, float y, const std::str
                                const std::string& key, bool sfx) {
   const Geometry& geo = s_.geometry;
   const float iPadShift = s_.device && s_.device->is_iPad ? 30.0f : 0.0f;
-  auto text = engine::make<engine::Text>(view.get(), label, engine::Fonts::kSystemFontBold, 40);
+  auto text = engine::make<engine::Text>(view.get(), s_.engine.fonts(), label, engine::Fonts::kSystemFontBold, 40);
   text->color = rgb(93, 146, 170);
   text->setAnchor(0, 0.5f);
   text->setPosition(geo._w - 490 + iPadShift, y);
 
-  auto sw = std::make_shared<SettingsSwitch>(s_.engine.runtime(), s_.appData->flag(key));
+  auto sw = std::make_shared<SettingsSwitch>(s_.engine.runtime(), s_.engine.files(), s_.appData->flag(key));
   sw->id = id;
   sw->setPosition(geo._w + 474 - 0.4f * sw->width() - iPadShift, y);
   view->insert(sw);
@@ -167,10 +168,10 @@ void ParentsGuide::buildTiles() {
     tile->x = (static_cast<float>(i) - (n - 1) * 0.5f) * spacing;
     auto back = engine::make<engine::Rect>(tile.get(), tileW, tileH, 8);
     back->setFillColor(spec.color);
-    auto [iw, ih] = naturalSize(spec.icon, 56, 56);
+    auto [iw, ih] = naturalSize(s_.engine.files(), spec.icon, 56, 56);
     auto icon = engine::make<engine::Image>(tile.get(), spec.icon, iw, ih);
     icon->y = -10;
-    auto label = engine::make<engine::Text>(tile.get(), spec.label, engine::Fonts::kSystemFont, 24);
+    auto label = engine::make<engine::Text>(tile.get(), s_.engine.fonts(), spec.label, engine::Fonts::kSystemFont, 24);
     label->color = {1, 1, 1, 1};
     label->y = 30;
     std::string id = spec.id;
@@ -198,7 +199,7 @@ void ParentsGuide::buildTroubleshooting(float top) {
   view->insert(panel);
 
   auto heading =
-      engine::make<engine::Text>(panel.get(), "Sounds Troubleshooting", engine::Fonts::kSystemFontBold, 32);
+      engine::make<engine::Text>(panel.get(), s_.engine.fonts(), "Sounds Troubleshooting", engine::Fonts::kSystemFontBold, 32);
   heading->color = {0, 0, 0, 0.6f};
   heading->setPosition(width * 0.5f, 30);
 

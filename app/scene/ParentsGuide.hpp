@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.hpp"
 
 namespace engine {
+class Files;
 class Image;
 }
 
@@ -24,7 +25,7 @@ class RatePopups;
 class SettingsSwitch : public engine::Group {
  public:
   static constexpr engine::Ms kFadeMs = 60;
-  SettingsSwitch(engine::Runtime& rt, bool state);
+  SettingsSwitch(engine::Runtime& rt, const engine::Files& files, bool state);
   ~SettingsSwitch() override;
 
   // Cross-fades to the picture of the new state.

@@ -28,13 +28,13 @@ std::unique_ptr<engine::Scene> standInStoryReader(Services& s) {
 }
 
 namespace {
-std::shared_ptr<engine::Group> textButton(engine::Group* parent, const std::string& id,
+std::shared_ptr<engine::Group> textButton(engine::Group* parent, engine::Fonts& fonts, const std::string& id,
                                           const std::string& label, float w, float h, float size) {
   auto g = engine::make<engine::Group>(parent);
   g->id = id;
   auto back = engine::make<engine::Rect>(g.get(), w, h, 8);
   back->setFillColor({0.85f, 0.92f, 1.0f, 1});
-  auto t = engine::make<engine::Text>(g.get(), label, "", size);
+  auto t = engine::make<engine::Text>(g.get(), fonts, label, "", size);
   t->color = {0.1f, 0.2f, 0.4f, 1};
   return g;
 }
@@ -59,7 +59,7 @@ void PlaceholderScene::buildBackground() {
   bg->id = "background";
   bg->setFillColor({0.97f, 0.96f, 0.9f, 1});
   bg->setPosition(geo._w, geo._h);
-  auto title = engine::make<engine::Text>(view.get(), name(), "", 30);
+  auto title = engine::make<engine::Text>(view.get(), s_.engine.fonts(), name(), "", 30);
   title->id = "scene_title";
   title->setPosition(geo._w, 60);
 }
@@ -77,11 +77,11 @@ void PlaceholderScene::buildRound() {
   const Geometry& geo = s_.geometry;
   GamePtr g = s_.GameController->getCurrentGame();
   std::string what = g ? g->getId() + " level " + std::to_string(g->getCurrentLevel()) : "no activity";
-  auto label = engine::make<engine::Text>(&content(), what, "", 26);
+  auto label = engine::make<engine::Text>(&content(), s_.engine.fonts(), what, "", 26);
   label->id = "activity_label";
   label->setPosition(geo._w, geo._h - 40);
   if (spec_.kind != Kind::Rounds) return;
-  auto win = textButton(&content(), "win_round", "win round", 240, 80, 28);
+  auto win = textButton(&content(), s_.engine.fonts(), "win_round", "win round", 240, 80, 28);
   win->setPosition(geo._w, geo._h + 80);
   win->addTapListener([this](const engine::TapEvent&) {
     // The continuation builds the next round in place, as a won round of an activity does.
@@ -100,7 +100,7 @@ void PlaceholderScene::buildLevelItems() {
   float left = geo._w - (perRow * (w + gap) - gap) * 0.5f + w * 0.5f;
   for (size_t i = 0; i < levels.size(); ++i) {
     int n = static_cast<int>(i) + 1;
-    auto item = textButton(&content(), levels[i].name, std::to_string(n), w, h, 24);
+    auto item = textButton(&content(), s_.engine.fonts(), levels[i].name, std::to_string(n), w, h, 24);
     item->setPosition(left + static_cast<float>(i % perRow) * (w + gap),
                       150 + static_cast<float>(i / perRow) * (h + gap));
     item->addTapListener([this, n](const engine::TapEvent&) {

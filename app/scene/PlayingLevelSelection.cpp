@@ -252,13 +252,13 @@ std::shared_ptr<Group> PlayingLevelSelection::buildIcon(const LevelIconPrms::Ico
   picture(*icon, "level_icon_colored.png", 136, 121, 0, 0, ui::color(set.iconColor));
   const Color textColor = ui::color(set.textColor);
   if (!prms.path.empty()) {
-    auto size = engine::imageFileSize(prms.path);
+    auto size = engine::imageFileSize(s_.engine.files(), prms.path);
     float w = size ? static_cast<float>(size->first) : 100, h = size ? static_cast<float>(size->second) : 100;
     auto img = engine::make<Image>(icon.get(), prms.path, w * prms.scale, h * prms.scale);
     img->id = "icon_picture";
     img->setPosition(prms.xFactor, prms.yFactor);
   } else if (!prms.text.empty()) {
-    auto label = engine::make<engine::Text>(icon.get(), upper(prms.text), kFont, 100);
+    auto label = engine::make<engine::Text>(icon.get(), s_.engine.fonts(), upper(prms.text), kFont, 100);
     label->id = "icon_text";
     label->color = textColor;
     label->align = engine::TextAlign::Center;
@@ -267,7 +267,7 @@ std::shared_ptr<Group> PlayingLevelSelection::buildIcon(const LevelIconPrms::Ico
   }
   if (prms.bottomText) {
     auto second =
-        engine::make<engine::Text>(icon.get(), prms.bottomText->text, kFont, prms.bottomText->fontSize);
+        engine::make<engine::Text>(icon.get(), s_.engine.fonts(), prms.bottomText->text, kFont, prms.bottomText->fontSize);
     second->id = "icon_bottom_text";
     second->color = textColor;
     second->align = engine::TextAlign::Center;

@@ -23,9 +23,10 @@ ParentalButtons::ParentalButtons(Options options) : opts_(std::move(options)) {
   id = "parental_buttons";
 }
 
-std::shared_ptr<ParentalButtons> ParentalButtons::init(engine::TouchInput& touch, Options options) {
+std::shared_ptr<ParentalButtons> ParentalButtons::init(engine::TouchInput& touch, engine::Fonts& fonts,
+                                                       Options options) {
   auto pad = std::make_shared<ParentalButtons>(std::move(options));
-  pad->build(touch);
+  pad->build(touch, fonts);
   return pad;
 }
 
@@ -33,14 +34,14 @@ void ParentalButtons::report(const std::string& key) {
   if (opts_.callback) opts_.callback(KeypadEvent{"btn_pressed", key});
 }
 
-void ParentalButtons::build(engine::TouchInput& touch) {
+void ParentalButtons::build(engine::TouchInput& touch, engine::Fonts& fonts) {
   for (const KeyPlace& k : kKeys) {
     const std::string digit = std::to_string(k.digit);
     auto key = engine::make<engine::Group>(this);
     key->id = "key_" + digit;
     auto circle = engine::make<engine::Image>(key.get(), "assets/parental_circle.png", 80, 80);
     circle->tint = kKeyTint;
-    auto label = engine::make<engine::Text>(key.get(), digit, engine::Fonts::kSystemFont, 40);
+    auto label = engine::make<engine::Text>(key.get(), fonts, digit, engine::Fonts::kSystemFont, 40);
     label->color = kDigitColor;
     key->setPosition(k.x, k.y);
     // A finger may slide onto a key and lift there; the key neither takes the touch nor

@@ -9,6 +9,7 @@
 #include "engine/display/DisplayObject.hpp"
 
 namespace engine {
+class Fonts;
 class TouchInput;
 }
 
@@ -28,12 +29,12 @@ class ParentalButtons : public engine::Group {
   };
 
   // The keypad; its origin is the centre of its content.
-  static std::shared_ptr<ParentalButtons> init(engine::TouchInput& touch, Options options);
+  static std::shared_ptr<ParentalButtons> init(engine::TouchInput& touch, engine::Fonts& fonts, Options options);
 
   explicit ParentalButtons(Options options);
 
  private:
-  void build(engine::TouchInput& touch);
+  void build(engine::TouchInput& touch, engine::Fonts& fonts);
   void report(const std::string& key);
   Options opts_;
 };

@@ -53,7 +53,7 @@ void RatePopupFrame::addCloseButton() {
 
 std::shared_ptr<engine::Text> RatePopupFrame::addText(const std::string& s, const char* font, float size,
                                                       float y, float wrapWidth) {
-  auto t = engine::make<engine::Text>(panel_.get(), s, font, size, wrapWidth);
+  auto t = engine::make<engine::Text>(panel_.get(), s_.engine.fonts(), s, font, size, wrapWidth);
   t->color = {0, 0, 0, 1};
   if (wrapWidth > 0) t->align = engine::TextAlign::Center;
   t->y = y;
@@ -73,8 +73,8 @@ std::shared_ptr<engine::ImageButton> RatePopupFrame::addLabelledButton(const std
   p.onRelease = std::move(onRelease);
   auto button = engine::newImageButton(s_.engine.touch(), std::move(p));
   const engine::Color white{1, 1, 1, 1}, faded{1, 1, 1, 0.5f};
-  auto text = disabledLook ? std::make_shared<ButtonLabel>(label, 24, faded, faded)
-                           : std::make_shared<ButtonLabel>(label, 24, white, engine::Color{0, 0, 0, 0.5f});
+  auto text = disabledLook ? std::make_shared<ButtonLabel>(s_.engine.fonts(), label, 24, faded, faded)
+                           : std::make_shared<ButtonLabel>(s_.engine.fonts(), label, 24, white, engine::Color{0, 0, 0, 0.5f});
   text->y = -3;
   button->insert(text);
   button->y = y;

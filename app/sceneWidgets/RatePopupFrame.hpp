@@ -19,8 +19,8 @@ struct Services;
 // A button's label that is drawn in its pressed colour while the button beneath it is held.
 class ButtonLabel : public engine::Text {
  public:
-  ButtonLabel(std::string text, float size, engine::Color normal, engine::Color pressed)
-      : engine::Text(std::move(text), engine::Fonts::kSystemFont, size), normal_(normal), pressed_(pressed) {
+  ButtonLabel(engine::Fonts& fonts, std::string text, float size, engine::Color normal, engine::Color pressed)
+      : engine::Text(fonts, std::move(text), engine::Fonts::kSystemFont, size), normal_(normal), pressed_(pressed) {
     color = normal;
   }
   void draw(engine::Renderer& r, const engine::Affine& toContent, float alpha) const override;

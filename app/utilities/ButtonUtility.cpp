@@ -7,18 +7,19 @@ namespace app::ButtonUtility {
 
 using engine::TouchEvent;
 
-OverlayButton::OverlayButton(engine::TouchInput& touch, ButtonOptions opts) : touch_(touch), opts_(std::move(opts)) {
+OverlayButton::OverlayButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonOptions opts)
+    : touch_(touch), opts_(std::move(opts)) {
   id = opts_.id;
   engine::make<engine::Image>(this, opts_.defaultFile, opts_.width, opts_.height);
   over_ = engine::make<engine::Rect>(this, opts_.width, opts_.height, opts_.overRadius);
   over_->setFillColor(opts_.overColor);
   over_->isVisible = false;
   for (auto& t : opts_.texts) {
-    auto txt = engine::make<engine::Text>(this, t.text, opts_.font, 10);
+    auto txt = engine::make<engine::Text>(this, fonts, t.text, opts_.font, 10);
     txt->setPosition(t.x + 1, t.y);
   }
   if (!opts_.label.empty()) {
-    auto label = engine::make<engine::Text>(this, opts_.label, opts_.font, opts_.fontSize);
+    auto label = engine::make<engine::Text>(this, fonts, opts_.label, opts_.font, opts_.fontSize);
     label->setPosition(0, 2);
   }
   setEnabled(true);
@@ -61,7 +62,7 @@ bool OverlayButton::handleTouch(const TouchEvent& e) {
   return r;
 }
 
-std::shared_ptr<engine::Group> newButton(engine::TouchInput& touch, ButtonOptions opts) {
+std::shared_ptr<engine::Group> newButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonOptions opts) {
   if (opts.noOverState) {
     engine::ImageButtonParams p;
     p.id = opts.id;
@@ -74,34 +75,36 @@ std::shared_ptr<engine::Group> newButton(engine::TouchInput& touch, ButtonOption
     p.onEvent = opts.onEvent;
     return engine::newImageButton(touch, std::move(p));
   }
-  return std::make_shared<OverlayButton>(touch, std::move(opts));
+  return std::make_shared<OverlayButton>(touch, fonts, std::move(opts));
 }
 
-TranslatedButton::TranslatedButton(engine::TouchInput& touch, ButtonOptions opts)
-    : touch_(touch), opts_(std::move(opts)) {
+TranslatedButton::TranslatedButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonOptions opts)
+    : touch_(touch), fonts_(fonts), opts_(std::move(opts)) {
   update();
 }
 
 void TranslatedButton::update(const std::string& picture) {
   if (button_) button_->removeSelf();
   if (!picture.empty()) opts_.defaultFile = picture;
-  button_ = newButton(touch_, opts_);
+  button_ = newButton(touch_, fonts_, opts_);
   insert(button_);
   id = button_->id;
 }
 
-std::shared_ptr<TranslatedButton> newTranslatedButton(engine::TouchInput& touch, ButtonOptions opts) {
-  return std::make_shared<TranslatedButton>(touch, std::move(opts));
+std::shared_ptr<TranslatedButton> newTranslatedButton(engine::TouchInput& touch, engine::Fonts& fonts,
+                                                      ButtonOptions opts) {
+  return std::make_shared<TranslatedButton>(touch, fonts, std::move(opts));
 }
 
-std::shared_ptr<engine::Group> newTransperentButton(engine::TouchInput& touch, ButtonOptions opts) {
+std::shared_ptr<engine::Group> newTransperentButton(engine::TouchInput& touch, engine::Fonts& fonts,
+                                                    ButtonOptions opts) {
   // Only the defaults change: a caller's own size and radius stay.
   static const ButtonOptions defaults;
   if (opts.width == defaults.width) opts.width = 150;
   if (opts.height == defaults.height) opts.height = 50;
   if (opts.overRadius == defaults.overRadius) opts.overRadius = 10;
   opts.defaultFile = "assets/transperent.png";
-  return newButton(touch, std::move(opts));
+  return newButton(touch, fonts, std::move(opts));
 }
 
 }  // namespace app::ButtonUtility

@@ -42,7 +42,8 @@ struct ButtonOptions {
 // Our own button; its origin is its centre.
 class OverlayButton : public engine::Group {
  public:
-  OverlayButton(engine::TouchInput& touch, ButtonOptions opts);
+  // Its label and texts are set in fonts, which must outlive it.
+  OverlayButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonOptions opts);
   const char* typeName() const override { return "button"; }
   // Attaches (true) or detaches (false) the touch listener; repeating the current state does nothing.
   void setEnabled(bool on);
@@ -62,23 +63,26 @@ class OverlayButton : public engine::Group {
 
 // The widget when noOverState is set, else an enabled OverlayButton. The caller positions it
 // and inserts it into its group.
-std::shared_ptr<engine::Group> newButton(engine::TouchInput& touch, ButtonOptions opts);
+std::shared_ptr<engine::Group> newButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonOptions opts);
 
 // A group holding one button, whose update() rebuilds the button, optionally with a new picture.
 class TranslatedButton : public engine::Group {
  public:
-  TranslatedButton(engine::TouchInput& touch, ButtonOptions opts);
+  TranslatedButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonOptions opts);
   void update(const std::string& picture = "");
   const std::shared_ptr<engine::Group>& button() const { return button_; }
 
  private:
   engine::TouchInput& touch_;
+  engine::Fonts& fonts_;
   ButtonOptions opts_;
   std::shared_ptr<engine::Group> button_;
 };
-std::shared_ptr<TranslatedButton> newTranslatedButton(engine::TouchInput& touch, ButtonOptions opts);
+std::shared_ptr<TranslatedButton> newTranslatedButton(engine::TouchInput& touch, engine::Fonts& fonts,
+                                                      ButtonOptions opts);
 
 // A button on the transparent picture, 150 x 50 with rounded overlay corners unless given.
-std::shared_ptr<engine::Group> newTransperentButton(engine::TouchInput& touch, ButtonOptions opts);
+std::shared_ptr<engine::Group> newTransperentButton(engine::TouchInput& touch, engine::Fonts& fonts,
+                                                    ButtonOptions opts);
 
 }  // namespace app::ButtonUtility

@@ -23,7 +23,7 @@ void CelebrationEffect::load() {
     float amplitude = static_cast<float>(u.randomInt(st.rockDegrees.from, st.rockDegrees.to));
 
     // The picture at its own size, as drawn; a missing one still takes up its usual place.
-    auto size = engine::imageFileSize(picture).value_or(std::pair<int, int>{100, 100});
+    auto size = engine::imageFileSize(s_.engine.files(), picture).value_or(std::pair<int, int>{100, 100});
     auto item = std::make_shared<CelebrationItem>(picture, static_cast<float>(size.first),
                                                   static_cast<float>(size.second));
     item->id = "celebration_item";

@@ -18,8 +18,8 @@ constexpr engine::Color kBoxOrange{239 / 255.0f, 198 / 255.0f, 130 / 255.0f, 1};
 constexpr engine::Color kWrongRed{231 / 255.0f, 65 / 255.0f, 71 / 255.0f, 1};
 
 std::shared_ptr<engine::Text> text(engine::Group* parent, const std::string& s, const char* font, float size,
-                                   engine::Color color) {
-  auto t = engine::make<engine::Text>(parent, s, font, size);
+                                   engine::Color color, engine::Fonts& fonts) {
+  auto t = engine::make<engine::Text>(parent, fonts, s, font, size);
   t->color = color;
   return t;
 }
@@ -68,33 +68,33 @@ void ParentalGate::build() {
   divider->setFillColor(kGrey200);
   divider->setPosition(geo._w, geo._h);
 
-  auto keypad = ParentalButtons::init(s_.engine.touch(), {[this](const KeypadEvent& e) { onKey(e); }});
+  auto keypad = ParentalButtons::init(s_.engine.touch(), s_.engine.fonts(), {[this](const KeypadEvent& e) { onKey(e); }});
   engine::Bounds kb = keypad->childrenBounds();
   keypad->setPosition(geo._w + 80 - kb.xMin, geo._h);
   insert(keypad);
 
   // The text column, built around its own axis and then moved into place.
   auto column = engine::make<engine::Group>(this);
-  auto title = text(column.get(), "Parental Gate", engine::Fonts::kSystemFontBold, 40, kTitleGreen);
-  auto line1 = text(column.get(), "Please complete the given", engine::Fonts::kSystemFont, 30, kGrey100);
+  auto title = text(column.get(), "Parental Gate", engine::Fonts::kSystemFontBold, 40, kTitleGreen, s_.engine.fonts());
+  auto line1 = text(column.get(), "Please complete the given", engine::Fonts::kSystemFont, 30, kGrey100, s_.engine.fonts());
   line1->y = title->height() * 0.5f + 20 + line1->height() * 0.5f;
-  auto line2 = text(column.get(), "equation", engine::Fonts::kSystemFont, 30, kGrey100);
+  auto line2 = text(column.get(), "equation", engine::Fonts::kSystemFont, 30, kGrey100, s_.engine.fonts());
   line2->y = line1->y + (line1->height() + line2->height()) * 0.5f;
 
   const float boxW = 120, boxH = 50;
   const float rowY = line2->y + line2->height() * 0.5f + 30 + boxH * 0.5f;
-  auto q = text(column.get(), question_, engine::Fonts::kSystemFont, 40, kGrey100);
+  auto q = text(column.get(), question_, engine::Fonts::kSystemFont, 40, kGrey100, s_.engine.fonts());
   q->id = "question";
   q->setPosition(-60, rowY);
   auto box = engine::make<engine::Rect>(column.get(), boxW, boxH, 4);
   box->id = "answer_box";
   box->setFillColor(kBoxOrange);
   box->setPosition(q->x + q->width() * 0.5f + boxW * 0.5f, rowY);
-  inputText_ = text(column.get(), "", engine::Fonts::kSystemFont, 40, kGrey100);
+  inputText_ = text(column.get(), "", engine::Fonts::kSystemFont, 40, kGrey100, s_.engine.fonts());
   inputText_->id = "input";
   inputText_->setPosition(box->x, rowY);
 
-  wrong_ = text(column.get(), "Wrong", engine::Fonts::kSystemFontBold, 32, kWrongRed);
+  wrong_ = text(column.get(), "Wrong", engine::Fonts::kSystemFontBold, 32, kWrongRed, s_.engine.fonts());
   wrong_->id = "wrong";
   wrong_->y = 260;
   wrong_->isVisible = false;
@@ -107,7 +107,7 @@ void ParentalGate::build() {
     if (!leaving_) finish(false);
     return true;
   };
-  auto closeButton = ButtonUtility::newButton(s_.engine.touch(), std::move(close));
+  auto closeButton = ButtonUtility::newButton(s_.engine.touch(), s_.engine.fonts(), std::move(close));
   closeButton->setPosition(54, 54);
   insert(closeButton);
 }

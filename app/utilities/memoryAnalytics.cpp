@@ -37,7 +37,7 @@ MemoryOverlay::MemoryOverlay(engine::Engine& e, Probe probe) : e_(e), probe_(std
   panel->addTouchListener([this](const engine::TouchEvent& ev) { return onTouch(ev); });
   panel_ = panel;
   auto line = [this](const std::string& text, int row) {
-    auto t = engine::make<engine::Text>(this, text, "Courier", 13);
+    auto t = engine::make<engine::Text>(this, e_.fonts(), text, "Courier", 13);
     t->color = kGreen;
     t->y = kHeight / 2 + (row - 1.5f) * 14;
     return t;

@@ -151,7 +151,7 @@ void DeveloperModule::pictureBurst() {
     const Geometry g = geometryOf(e_);
     for (const auto& [tx, ty] : targets) {
       std::string name = "assets/grey_scale_celecration/1/" + std::to_string(random(1, 40)) + ".png";
-      auto size = engine::imageFileSize(name).value_or(std::pair<int, int>{64, 64});
+      auto size = engine::imageFileSize(e_.files(), name).value_or(std::pair<int, int>{64, 64});
       auto pic = std::make_shared<BurstPicture>();
       pic->image = engine::make<engine::Image>(&e_.stage(), name, float(size.first), float(size.second));
       pic->image->tint = {float(random(0, 1)), float(random(0, 1)), float(random(0, 1)), 1};
@@ -184,7 +184,7 @@ void DeveloperModule::pictureBurst() {
 }
 
 void DeveloperModule::blinkingText() {
-  blinking_ = engine::make<engine::Text>(&e_.stage(), "my text", "Hiragino Maru Gothic Pro", 30);
+  blinking_ = engine::make<engine::Text>(&e_.stage(), e_.fonts(), "my text", "Hiragino Maru Gothic Pro", 30);
   blinking_->setPosition(100, 100);
   blinking_->color = {0, 0, 0, 1};
   // k runs 0..14 and back; each end value shows on two ticks in a row.

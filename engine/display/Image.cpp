@@ -3,9 +3,10 @@
 #include <SDL_image.h>
 
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "engine/render/Assets.hpp"
+#include "engine/files/Files.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -16,17 +17,21 @@ void Image::draw(Renderer& r, const Affine& m, float alpha) const {
 
 void Image::dumpFields(nlohmann::json& j) const { j["image"] = name_; }
 
-std::optional<std::pair<int, int>> imageFileSize(const std::string& name) {
+std::optional<std::pair<int, int>> imageFileSize(const Files& files, const std::string& name) {
+  auto path = files.findImage(name, 1.0f);
+  if (!path) return std::nullopt;
+  // By file, not by name: two sets of folders can give one name two different files.
+  static std::mutex mutex;
   static std::map<std::string, std::optional<std::pair<int, int>>> cache;
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  std::string key = path->string();
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
   std::optional<std::pair<int, int>> size;
-  if (auto path = Assets::instance().findImage(name, 1.0f)) {
-    if (SDL_Surface* s = IMG_Load(path->string().c_str())) {
-      size = std::make_pair(s->w, s->h);
-      SDL_FreeSurface(s);
-    }
+  if (SDL_Surface* s = IMG_Load(key.c_str())) {
+    size = std::make_pair(s->w, s->h);
+    SDL_FreeSurface(s);
   }
-  cache[name] = size;
+  cache[key] = size;
   return size;
 }
 

@@ -24,7 +24,9 @@ class Image : public DisplayObject {
   std::string name_;
 };
 
+class Files;
+
 // The natural size of a picture in pixels of its base file, or nothing when it is missing.
-std::optional<std::pair<int, int>> imageFileSize(const std::string& name);
+std::optional<std::pair<int, int>> imageFileSize(const Files& files, const std::string& name);
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "engine/display/DisplayObject.hpp"
-#include "engine/render/Assets.hpp"
+#include "engine/files/Files.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -58,8 +58,8 @@ float MaskPixels::sample(float px, float py) const {
   return top + (bottom - top) * ty;
 }
 
-Mask::Mask(std::string name) : name_(std::move(name)) {
-  auto path = Assets::instance().findImage(name_, 1.0f);
+Mask::Mask(const Files& files, std::string name) : name_(std::move(name)) {
+  auto path = files.findImage(name_, 1.0f);
   if (path) {
     std::string key = path->string();
     std::lock_guard<std::mutex> lock(cacheMutex);
@@ -71,7 +71,7 @@ Mask::Mask(std::string name) : name_(std::move(name)) {
       if (pixels_) cache()[key] = pixels_;
     }
   }
-  if (!pixels_) Assets::instance().reportMissing(name_);
+  if (!pixels_) files.reportMissing(name_);
 }
 
 void Mask::clearCache() {

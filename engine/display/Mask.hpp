@@ -5,7 +5,7 @@
 // the group's origin) and moves, turns and scales with the object. It also limits touches to
 // the places where it is at least half white.
 //
-// Usage: obj->setMask(std::make_shared<Mask>("assets/board_mask.png"));
+// Usage: obj->setMask(std::make_shared<Mask>(files, "assets/board_mask.png"));
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +17,7 @@
 namespace engine {
 
 class DisplayObject;
+class Files;
 class Renderer;
 
 // The coverage values of one mask picture, shared by every mask made from the same file.
@@ -29,10 +30,10 @@ struct MaskPixels {
 
 class Mask {
  public:
-  // Loads the picture by resource name (the documents folder is searched too). A missing or
-  // unreadable picture is reported once and leaves the mask unusable: the object then draws and
-  // takes touches as if it had no mask.
-  explicit Mask(std::string name);
+  // Loads the picture by resource name through files (the documents folder is searched too). A
+  // missing or unreadable picture is reported once and leaves the mask unusable: the object then
+  // draws and takes touches as if it had no mask.
+  Mask(const Files& files, std::string name);
 
   float x = 0, y = 0;            // centre, in the object's coordinates
   float xScale = 1, yScale = 1;  // one mask pixel covers one unit at scale 1

@@ -36,8 +36,8 @@ void premultiplyArea(SDL_Surface* s, const SDL_Rect& r) {
 }
 }  // namespace
 
-PaintLayer::PaintLayer(float w, float h, float pixelsPerUnit)
-    : density_(pixelsPerUnit > 0 ? pixelsPerUnit : 1),
+PaintLayer::PaintLayer(const Files& files, Fonts& fonts, float w, float h, float pixelsPerUnit)
+    : files_(files), fonts_(fonts), density_(pixelsPerUnit > 0 ? pixelsPerUnit : 1),
       pixelW_(std::max(1, static_cast<int>(std::ceil(std::max(0.0f, w) * density_)))),
       pixelH_(std::max(1, static_cast<int>(std::ceil(std::max(0.0f, h) * density_)))) {
   width_ = std::max(0.0f, w);
@@ -95,7 +95,7 @@ void PaintLayer::composite(Renderer* host) const {
   if (host) {
     target = &host->scratch();
   } else {
-    own = std::make_unique<OffscreenTarget>();
+    own = std::make_unique<OffscreenTarget>(files_, fonts_);
     target = own.get();
   }
   Renderer* painter = target->begin(area.w, area.h, Viewport{density_, -float(area.x), -float(area.y)});

@@ -21,11 +21,15 @@
 
 namespace engine {
 
+class Files;
+class Fonts;
+
 class PaintLayer : public DisplayObject {
  public:
   // A w x h layer (units) that keeps pixelsPerUnit pixels per unit (pass the renderer's
-  // pixelsPerUnit() for screen-sharp paint).
-  PaintLayer(float w, float h, float pixelsPerUnit = 1);
+  // pixelsPerUnit() for screen-sharp paint). Paint composited outside a draw finds its pictures
+  // and fonts through files and fonts (the engine's), which must outlive the layer.
+  PaintLayer(const Files& files, Fonts& fonts, float w, float h, float pixelsPerUnit = 1);
   ~PaintLayer() override;
   const char* typeName() const override { return "paintLayer"; }
 
@@ -61,6 +65,8 @@ class PaintLayer : public DisplayObject {
   SDL_Rect pendingRect(const DisplayObject& o) const;
   SDL_Surface* straightPixels() const;
 
+  const Files& files_;
+  Fonts& fonts_;
   float density_;
   int pixelW_, pixelH_;
   // Pixels (premultiplied ARGB8888) covering rect_ of the layer; null while nothing is stored.

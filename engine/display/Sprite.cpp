@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/render/Assets.hpp"
+#include "engine/files/Files.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -74,10 +74,10 @@ std::shared_ptr<ImageSheet> ImageSheet::fromJson(std::string texture, const nloh
   return std::make_shared<ImageSheet>(std::move(texture), std::move(frames), cw, ch);
 }
 
-std::shared_ptr<ImageSheet> ImageSheet::load(std::string texture, const std::string& jsonName) {
-  auto path = Assets::instance().find(jsonName);
+std::shared_ptr<ImageSheet> ImageSheet::load(const Files& files, std::string texture, const std::string& jsonName) {
+  auto path = files.findResourceFile(jsonName);
   if (!path) {
-    Assets::instance().reportMissing(jsonName);
+    files.reportMissing(jsonName);
     return nullptr;
   }
   std::ifstream in(*path);

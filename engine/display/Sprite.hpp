@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class Files;
+
 // One frame: its rectangle on the sheet and, for trimmed frames, its place in the source picture.
 // All in the sheet's content units (its base-resolution pixels).
 struct SheetFrame {
@@ -40,7 +42,7 @@ class ImageSheet {
   // frame, so the frame numbers after it stay right.
   static std::shared_ptr<ImageSheet> fromJson(std::string texture, const nlohmann::json& sheet);
   // The same from a JSON file among the resources; null (reported) when it is missing or bad.
-  static std::shared_ptr<ImageSheet> load(std::string texture, const std::string& jsonName);
+  static std::shared_ptr<ImageSheet> load(const Files& files, std::string texture, const std::string& jsonName);
 
   const std::string& texture() const { return texture_; }
   int frameCount() const { return static_cast<int>(frames_.size()); }

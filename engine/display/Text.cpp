@@ -6,8 +6,8 @@
 
 namespace engine {
 
-Text::Text(std::string text, std::string font, float size, float wrapWidth)
-    : text_(std::move(text)), font_(font.empty() ? Fonts::kSystemFont : std::move(font)), size_(size), wrap_(wrapWidth) {}
+Text::Text(Fonts& fonts, std::string text, std::string font, float size, float wrapWidth)
+    : fonts_(fonts), text_(std::move(text)), font_(font.empty() ? Fonts::kSystemFont : std::move(font)), size_(size), wrap_(wrapWidth) {}
 
 void Text::setText(std::string t) {
   if (t == text_) return;
@@ -29,7 +29,7 @@ void Text::setWrapWidth(float w) {
 
 TextMetrics Text::measured() const {
   if (dirty_) {
-    metrics_ = Fonts::instance().measure(font_, size_, text_, wrap_);
+    metrics_ = fonts_.measure(font_, size_, text_, wrap_);
     dirty_ = false;
   }
   return metrics_;

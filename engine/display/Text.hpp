@@ -1,6 +1,7 @@
 #pragma once
 // Text in a font of the font table. Without a wrapping width it is one line (newlines still
-// break); with one, it wraps and its width is that width.
+// break); with one, it wraps and its width is that width. It measures itself with the engine's
+// fonts, which must outlive it.
 
 #include <string>
 
@@ -11,7 +12,7 @@ namespace engine {
 
 class Text : public DisplayObject {
  public:
-  Text(std::string text, std::string font, float size, float wrapWidth = 0);
+  Text(Fonts& fonts, std::string text, std::string font, float size, float wrapWidth = 0);
   const char* typeName() const override { return "text"; }
 
   const std::string& text() const { return text_; }
@@ -37,6 +38,7 @@ class Text : public DisplayObject {
   void dumpFields(nlohmann::json& j) const override;
 
  private:
+  Fonts& fonts_;
   std::string text_, font_;
   float size_ = 16, wrap_ = 0, fixedHeight_ = 0;
   mutable bool dirty_ = true;

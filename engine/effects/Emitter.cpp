@@ -8,7 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/render/Assets.hpp"
+#include "engine/files/Files.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace engine {
@@ -224,10 +224,10 @@ int ParticleEffects::loadJson(const nlohmann::json& j) {
   return n;
 }
 
-int ParticleEffects::loadFile(const std::string& resourceName) {
-  auto path = Assets::instance().find(resourceName);
+int ParticleEffects::loadFile(const Files& files, const std::string& resourceName) {
+  auto path = files.findResourceFile(resourceName);
   if (!path) {
-    Assets::instance().reportMissing(resourceName);
+    files.reportMissing(resourceName);
     return 0;
   }
   std::ifstream in(*path);

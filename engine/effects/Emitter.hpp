@@ -23,6 +23,8 @@
 
 namespace engine {
 
+class Files;
+
 struct EmitterDef {
   std::string texture;               // picture by resource name; empty: a round dot
   float width = 16, height = 16;     // the picture's size in units at size 1
@@ -105,7 +107,7 @@ class ParticleEffects {
   // objects are reported and skipped.
   int loadJson(const nlohmann::json& j);
   // The same from a JSON file among the resources; a missing or broken file is reported.
-  int loadFile(const std::string& resourceName);
+  int loadFile(const Files& files, const std::string& resourceName);
 
   // Starts the named emitter at (x, y) in parent's coordinates. An unknown name is reported
   // once and gives null.

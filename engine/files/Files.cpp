@@ -1,8 +1,7 @@
 #include "engine/files/Files.hpp"
 
-#include "engine/render/Assets.hpp"
-
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/platform/Console.hpp"
 
@@ -12,7 +11,7 @@ Files::Files(std::vector<fs::path> resourceDirs, fs::path documentsDir)
     : resourceDirs_(std::move(resourceDirs)), documents_(std::move(documentsDir)) {}
 
 const fs::path& Files::documentsDir() const {
-  if (!documentsReady_) {
+  if (!documentsReady_ && !documents_.empty()) {
     std::error_code ec;
     fs::create_directories(documents_, ec);
     if (ec)
@@ -27,6 +26,10 @@ static void reportRefused(const std::string& rel) {
 }
 
 std::optional<fs::path> Files::documentsPath(const std::string& rel) const {
+  if (documents_.empty()) {
+    consoleLine("files: no documents folder for \"" + printable(rel) + "\"");
+    return std::nullopt;
+  }
   auto p = confinePath(documentsDir(), rel);
   if (!p) reportRefused(rel);
   return p;
@@ -45,6 +48,44 @@ std::optional<fs::path> Files::findResource(const std::string& rel) const {
   }
   if (refused) reportRefused(rel);
   return std::nullopt;
+}
+
+std::optional<fs::path> Files::confine(const fs::path& base, const std::string& rel) {
+  if (rel.empty()) return std::nullopt;
+  auto p = confinePath(base, rel);
+  if (!p || p->lexically_normal() == base.lexically_normal()) return std::nullopt;
+  return p;
+}
+
+std::optional<fs::path> Files::findResourceFile(const std::string& rel) const {
+  for (const auto& dir : resourceDirs_) {
+    auto p = confine(dir, rel);
+    if (!p) return std::nullopt;
+    std::error_code ec;
+    if (fs::is_regular_file(*p, ec)) return p;
+  }
+  return std::nullopt;
+}
+
+std::optional<fs::path> Files::findDocument(const std::string& rel) const {
+  if (documents_.empty()) return std::nullopt;
+  auto p = confine(documents_, rel);
+  std::error_code ec;
+  if (p && fs::is_regular_file(*p, ec)) return p;
+  return std::nullopt;
+}
+
+std::optional<fs::path> Files::findImage(const std::string& name, float pixelsPerUnit) const {
+  auto withSuffix = [&](const char* suffix) -> std::optional<fs::path> {
+    fs::path p(name);
+    return findResourceFile((p.parent_path() / (p.stem().string() + suffix + p.extension().string())).string());
+  };
+  if (pixelsPerUnit >= 3.0f)
+    if (auto p = withSuffix("@4x")) return p;
+  if (pixelsPerUnit >= 1.5f)
+    if (auto p = withSuffix("@2x")) return p;
+  if (auto p = findResourceFile(name)) return p;
+  return findDocument(name);
 }
 
 std::optional<fs::path> Files::path(const std::string& rel, Folder folder) const {
@@ -203,9 +244,23 @@ bool Files::removeFile(const std::string& rel) {
   return fs::remove(*p, ec) && !ec;
 }
 
-// One record for pictures, fonts and sounds alike, so a screen test sees every missing asset.
-bool Files::reportMissing(const std::string& name) { return Assets::instance().reportMissing(name); }
+bool Files::reportMissing(const std::string& name) const {
+  {
+    std::lock_guard<std::mutex> lock(missingMutex_);
+    if (!missing_.insert(name).second) return false;
+  }
+  std::fprintf(stderr, "missing asset: %s\n", name.c_str());
+  return true;
+}
 
-std::set<std::string> Files::missingReported() const { return Assets::instance().missingReported(); }
+std::set<std::string> Files::missingReported() const {
+  std::lock_guard<std::mutex> lock(missingMutex_);
+  return missing_;
+}
+
+void Files::clearMissing() const {
+  std::lock_guard<std::mutex> lock(missingMutex_);
+  missing_.clear();
+}
 
 }  // namespace engine

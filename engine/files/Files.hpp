@@ -1,8 +1,11 @@
 #pragma once
-// The app's two base folders: the read-only resource folder (a list of folders searched in
-// order: an asset pack, the build tree's generated resources, the committed resources) and the
-// writable documents folder. Every name is relative to a base folder; a name that is absolute
-// or climbs out of its folder is refused (the call fails and says so on the console).
+// The app's two base folders and the one resolver of every resource name: the read-only
+// resource folder (a list of folders searched in order: an asset pack, the build tree's generated
+// resources, the committed resources) and the writable documents folder. Start-up builds one
+// Files and hands it to the engine (renderer, fonts, pictures, sheets, masks, emitters) and to
+// the platform (audio, native services, the app's file utilities), so both see the same folders.
+// Every name is relative to a base folder; a name that is absolute or climbs out of its folder is
+// refused (the call fails and says so on the console).
 // Writes are atomic: a temporary file renamed over the old one.
 
 #include <filesystem>
@@ -33,7 +36,10 @@ enum class CopyResult {
 
 class Files {
  public:
+  // An empty documentsDir means no documents folder: document calls fail and say so.
   Files(std::vector<fs::path> resourceDirs, fs::path documentsDir);
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
 
   const std::vector<fs::path>& resourceDirs() const { return resourceDirs_; }
   void setResourceDirs(std::vector<fs::path> dirs) { resourceDirs_ = std::move(dirs); }
@@ -42,6 +48,17 @@ class Files {
 
   // The first resource folder that holds rel, or nothing (also for refused names).
   std::optional<fs::path> findResource(const std::string& rel) const;
+  // The first resource folder that holds rel as a file; quietly nothing otherwise.
+  std::optional<fs::path> findResourceFile(const std::string& rel) const;
+  // A picture: the "@4x" file at 3 or more pixels per content unit, else the "@2x" file at 1.5
+  // or more, else the file itself among the resources, else the file in the documents folder
+  // (pictures the app saved there). Refused names find nothing, quietly: a picture that is not
+  // found is reported missing by whoever draws it.
+  std::optional<fs::path> findImage(const std::string& name, float pixelsPerUnit) const;
+  // An existing file in the documents folder, quietly nothing otherwise.
+  std::optional<fs::path> findDocument(const std::string& rel) const;
+  // base / rel for a file name: nothing when rel is empty, absolute or leaves base.
+  static std::optional<fs::path> confine(const fs::path& base, const std::string& rel);
   // Where rel lives: for resources the existing file found by the search, for documents the
   // path inside the documents folder whether or not it exists. Nothing for refused names.
   std::optional<fs::path> path(const std::string& rel, Folder folder = Folder::Documents) const;
@@ -72,15 +89,20 @@ class Files {
   bool removeFolder(const std::string& rel);
   bool removeFile(const std::string& rel);
 
-  // Writes "missing asset: NAME" once per name; true on the first report.
-  bool reportMissing(const std::string& name);
+  // One record for pictures, sheets, fonts and sounds alike, so a screen test sees every
+  // missing asset. Writes "missing asset: NAME" once per name; true on the first report. Safe
+  // from any thread.
+  bool reportMissing(const std::string& name) const;
   std::set<std::string> missingReported() const;
+  void clearMissing() const;
 
  private:
   std::optional<fs::path> documentsPath(const std::string& rel) const;
   std::vector<fs::path> resourceDirs_;
   fs::path documents_;
   mutable bool documentsReady_ = false;
+  mutable std::mutex missingMutex_;
+  mutable std::set<std::string> missing_;
 };
 
 }  // namespace engine

@@ -32,23 +32,10 @@ std::optional<fs::path> confinePath(const fs::path& base, const std::string& rel
   return out;
 }
 
-static std::string envOr(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
-}
-
-fs::path documentsDirFor(const std::string& xdgDataHome, const std::string& home) {
+fs::path userDataFolder(const std::string& xdgDataHome, const std::string& home, const std::string& folder) {
   fs::path data = xdgDataHome;
   if (data.empty() || !data.is_absolute()) data = fs::path(home.empty() ? "." : home) / ".local" / "share";
-  return data / "pimbolo";
-}
-
-fs::path defaultDocumentsDir() {
-  return documentsDirFor(envOr("XDG_DATA_HOME"), envOr("HOME"));
-}
-
-std::vector<fs::path> defaultResourceDirs() {
-  return {fs::path(PIMBOLO_GENERATED_RESOURCES), fs::path(PIMBOLO_SOURCE_RESOURCES)};
+  return data / folder;
 }
 
 std::optional<std::string> readWholeFile(const fs::path& file) {

@@ -15,11 +15,9 @@ namespace fs = std::filesystem;
 // resolves outside base. rel "" or "." means base itself.
 std::optional<fs::path> confinePath(const fs::path& base, const std::string& rel);
 
-// $XDG_DATA_HOME/pimbolo or ~/.local/share/pimbolo (a relative XDG_DATA_HOME is ignored).
-fs::path defaultDocumentsDir();
-fs::path documentsDirFor(const std::string& xdgDataHome, const std::string& home);
-// The build tree's generated resources, then the committed ones.
-std::vector<fs::path> defaultResourceDirs();
+// An app's folder in the user's data folder: $XDG_DATA_HOME/folder, or ~/.local/share/folder
+// when XDG_DATA_HOME is unset, empty or relative.
+fs::path userDataFolder(const std::string& xdgDataHome, const std::string& home, const std::string& folder);
 
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const fs::path& file);

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-Platform::Platform(Runtime& rt, PlatformOptions options) : rt_(rt), options_(std::move(options)) {
+Platform::Platform(Runtime& rt, Files& files, PlatformOptions options)
+    : rt_(rt), options_(std::move(options)), files_(files) {
   EnvLookup env = options_.environment ? mapEnvironment(*options_.environment) : processEnvironment();
   fs::path settingsFile = options_.settingsFile.empty() ? Settings::defaultFile(env) : options_.settingsFile;
   std::error_code ec;
@@ -15,26 +16,22 @@ Platform::Platform(Runtime& rt, PlatformOptions options) : rt_(rt), options_(std
     consoleLine("settings: " + options_.settingsFile.string() + " does not exist; using defaults");
   settings_ = Settings::load(settingsFile, env);
 
-  fs::path docs = options_.documentsDir;
-  if (docs.empty()) docs = documentsDirFor(env("XDG_DATA_HOME").value_or(""), env("HOME").value_or(""));
-  auto resources = options_.resourceDirs.empty() ? defaultResourceDirs() : options_.resourceDirs;
-  files_ = std::make_unique<Files>(resources, docs);
   zip_ = std::make_unique<ZipExtractor>(rt_);
   curl_ = std::make_unique<CurlHttpClient>(rt_, settings_.integer(setting::kHttpTimeoutMs));
   if (options_.recording) recordingHttp_ = std::make_unique<RecordingHttpClient>(*curl_);
   reachability_ = std::make_unique<Reachability>(*curl_);
 
   if (options_.recording)
-    audio_ = std::make_unique<RecordingAudio>(rt_, *files_);
+    audio_ = std::make_unique<RecordingAudio>(rt_, files_);
   else if (options_.headless)
-    audio_ = std::make_unique<NullAudio>(rt_, *files_);
+    audio_ = std::make_unique<NullAudio>(rt_, files_);
   else
-    audio_ = std::make_unique<MixerAudio>(rt_, *files_);
+    audio_ = std::make_unique<MixerAudio>(rt_, files_);
 
   if (options_.recording)
     native_ = std::make_unique<RecordingNativeServices>(rt_);
   else
-    native_ = std::make_unique<DesktopNativeServices>(rt_, *files_, settings_);
+    native_ = std::make_unique<DesktopNativeServices>(rt_, files_, settings_);
   systemEvents_ = std::make_unique<SystemEvents>(rt_);
   device_ = resolveDevice(options_.profile, settings_, stableDeviceId());
 }
@@ -53,12 +50,12 @@ void Platform::shutdown() {
 std::string Platform::stableDeviceId() {
   // One random id per installation, kept in the documents folder.
   const std::string name = ".device_id";
-  if (auto text = files_->read(name); text && text->size() == 32) return *text;
+  if (auto text = files_.read(name); text && text->size() == 32) return *text;
   std::random_device rd;
   std::string id;
   static const char* hex = "0123456789abcdef";
   for (int i = 0; i < 32; ++i) id += hex[rd() & 15];
-  files_->write(name, id);
+  files_.write(name, id);
   return id;
 }
 

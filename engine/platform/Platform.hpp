@@ -1,7 +1,8 @@
 #pragma once
-// One of each non-display platform service, built from the command line's choices. The
-// Platform must be destroyed before the Runtime it was given: its destructor stops the HTTP
-// workers and waits for zip extractions, so nothing is posted to a loop that is gone.
+// One of each non-display platform service, built from the command line's choices, on the Files
+// that start-up built (and gave the engine too). The Platform must be destroyed before the
+// Runtime and the Files it was given: its destructor stops the HTTP workers and waits for zip
+// extractions, so nothing is posted to a loop that is gone.
 
 #include <map>
 #include <memory>
@@ -24,8 +25,6 @@ namespace engine {
 class Runtime;
 
 struct PlatformOptions {
-  fs::path documentsDir;               // --documents; empty: $XDG_DATA_HOME/pimbolo
-  std::vector<fs::path> resourceDirs;  // searched in order; empty: the build's resource folders
   fs::path settingsFile;               // --settings; empty: the XDG config file
   std::string profile;                 // --profile; empty: the setting device_profile, or "desktop"
   bool headless = false;               // silent audio, no clipboard or screen saver control
@@ -36,14 +35,14 @@ struct PlatformOptions {
 
 class Platform {
  public:
-  Platform(Runtime& rt, PlatformOptions options);
+  Platform(Runtime& rt, Files& files, PlatformOptions options);
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;
 
   const PlatformOptions& options() const { return options_; }
   Settings& settings() { return settings_; }
-  Files& files() { return *files_; }
+  Files& files() { return files_; }
   ZipExtractor& zip() { return *zip_; }
   HttpClient& http() { return recordingHttp_ ? static_cast<HttpClient&>(*recordingHttp_) : *curl_; }
   CurlHttpClient& curl() { return *curl_; }
@@ -69,7 +68,7 @@ class Platform {
   Runtime& rt_;
   PlatformOptions options_;
   Settings settings_;
-  std::unique_ptr<Files> files_;
+  Files& files_;
   std::unique_ptr<ZipExtractor> zip_;
   std::unique_ptr<CurlHttpClient> curl_;
   std::unique_ptr<RecordingHttpClient> recordingHttp_;

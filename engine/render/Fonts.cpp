@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <set>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
-#include "engine/render/Assets.hpp"
+#include "engine/files/Files.hpp"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -15,12 +16,7 @@ constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 }  // namespace
 
-Fonts& Fonts::instance() {
-  static Fonts f;
-  return f;
-}
-
-Fonts::Fonts() {
+Fonts::Fonts(const Files& files) : files_(files) {
   table_[kSystemFont] = kDejaVu;
   table_[kSystemFontBold] = kDejaVuBold;
 }
@@ -28,6 +24,35 @@ Fonts::Fonts() {
 Fonts::~Fonts() {
   if (!TTF_WasInit()) return;
   for (auto& [k, f] : open_) TTF_CloseFont(f);
+}
+
+void Fonts::loadTable() {
+  if (auto table = files_.findResourceFile("fonts/fonttable.json")) loadTable(*table);
+}
+
+bool Fonts::loadTable(const fs::path& file) {
+  std::ifstream in(file);
+  nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!in.good() && !in.eof()) doc = nlohmann::json::value_t::discarded;
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("fonts") || !doc["fonts"].is_object()) {
+    std::fprintf(stderr, "font table %s cannot be read; the default fonts stand in\n", file.string().c_str());
+    return false;
+  }
+  for (const auto& [name, candidates] : doc["fonts"].items()) {
+    if (files_.findResourceFile(name)) continue;  // a real font of that name is in a resource folder
+    if (!candidates.is_array()) continue;
+    for (const auto& c : candidates) {
+      if (!c.is_string()) continue;
+      std::string candidate = c.get<std::string>();
+      std::error_code ec;
+      bool exists = fs::path(candidate).is_absolute() ? fs::is_regular_file(candidate, ec)
+                                                      : files_.findResourceFile(candidate).has_value();
+      if (!exists) continue;
+      map(name, candidate);
+      break;
+    }
+  }
+  return true;
 }
 
 void Fonts::map(const std::string& name, const std::string& file) {
@@ -63,7 +88,7 @@ std::string Fonts::resolve(const std::string& name) const {
   std::string candidate = it != table_.end() ? it->second : name;
   std::error_code ec;
   if (!candidate.empty() && fs::path(candidate).is_absolute() && fs::is_regular_file(candidate, ec)) return candidate;
-  if (auto p = Assets::instance().find(candidate)) return p->string();
+  if (auto p = files_.findResourceFile(candidate)) return p->string();
   return kDejaVu;
 }
 
@@ -75,8 +100,7 @@ TTF_Font* Fonts::get(const std::string& name, int pixelSize) {
   std::string file = resolve(name);
   TTF_Font* f = TTF_OpenFont(file.c_str(), pixelSize);
   if (!f) {
-    static std::set<std::string> reported;
-    if (reported.insert(file).second) std::fprintf(stderr, "missing asset: %s\n", file.c_str());
+    files_.reportMissing(file);
     f = TTF_OpenFont(kDejaVu, pixelSize);
   }
   if (f) open_[key] = f;

@@ -1,15 +1,24 @@
 #pragma once
-// The font table: the names the app uses ("fonts/Chewy.ttf", "native.systemFontBold", ...) map to
-// font files. A name with no entry and no file of its own falls back to DejaVu Sans.
+// The font table and the cache of open fonts. The names the app uses ("fonts/Chewy.ttf",
+// "native.systemFontBold", ...) map to font files; a name with no entry and no file of its own
+// falls back to DejaVu Sans. The engine owns one, made from the app's Files; the renderer draws
+// with it and texts measure with it.
+//
+// The table file ("fonts/fonttable.json" in a resource folder) maps each name to the first of its
+// candidate files that exists. A name that a resource folder holds as a real font file (an asset
+// pack's "fonts/Chewy.ttf") is left unmapped, so the real font wins.
 
 #include <SDL_ttf.h>
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 
 namespace engine {
+
+class Files;
 
 enum class TextAlign { Left, Center, Right };
 
@@ -19,8 +28,16 @@ struct TextMetrics {
 
 class Fonts {
  public:
-  static Fonts& instance();
+  // The defaults only; loadTable() adds the resource folders' table. files must outlive this.
+  explicit Fonts(const Files& files);
   ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+
+  // Finds "fonts/fonttable.json" through the resource folders and applies it.
+  void loadTable();
+  // Applies one table file; false (with a console line) when it cannot be read.
+  bool loadTable(const std::filesystem::path& file);
 
   void map(const std::string& name, const std::string& file);
   void unmap(const std::string& name);
@@ -37,8 +54,8 @@ class Fonts {
   static constexpr const char* kSystemFontBold = "native.systemFontBold";
 
  private:
-  Fonts();
   void dropOpen(const std::string& name);
+  const Files& files_;
   std::map<std::string, std::string> table_;
   std::map<std::pair<std::string, int>, TTF_Font*> open_;
 };

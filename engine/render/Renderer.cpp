@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/render/Assets.hpp"
+#include "engine/files/Files.hpp"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ Viewport letterbox(float contentW, float contentH, int pixelW, int pixelH) {
   return v;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl) : sdl_(sdl) {}
+Renderer::Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts) : sdl_(sdl), files_(files), fonts_(fonts) {}
 
 Renderer::~Renderer() {
   for (auto& [k, t] : images_)
@@ -96,11 +96,11 @@ SDL_Texture* Renderer::imageTexture(const std::string& name, int* w, int* h) {
   auto it = images_.find(name);
   if (it == images_.end()) {
     CachedTexture ct;
-    if (auto path = Assets::instance().findImage(name, vp_.scale)) {
+    if (auto path = files_.findImage(name, vp_.scale)) {
       ct.tex = IMG_LoadTexture(sdl_, path->string().c_str());
       if (ct.tex) SDL_QueryTexture(ct.tex, nullptr, nullptr, &ct.w, &ct.h);
     }
-    if (!ct.tex) Assets::instance().reportMissing(name);
+    if (!ct.tex) files_.reportMissing(name);
     it = images_.emplace(name, ct).first;
   }
   if (w) *w = it->second.w;
@@ -316,7 +316,7 @@ void Renderer::drawText(const TextStyle& style, const std::string& text, const A
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     CachedTexture ct;
-    if (TTF_Font* f = Fonts::instance().get(style.font, px)) {
+    if (TTF_Font* f = fonts_.get(style.font, px)) {
       int align = style.align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
                   : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                     : TTF_WRAPPED_ALIGN_LEFT;
@@ -388,7 +388,7 @@ SDL_Rect Renderer::drawableArea() const {
 OffscreenTarget& Renderer::scratch() {
   for (auto& t : scratch_)
     if (!t->busy()) return *t;
-  scratch_.push_back(std::make_unique<OffscreenTarget>());
+  scratch_.push_back(std::make_unique<OffscreenTarget>(files_, fonts_));
   return *scratch_.back();
 }
 
@@ -452,7 +452,7 @@ Renderer* OffscreenTarget::begin(int w, int h, const Viewport& vp) {
       std::fprintf(stderr, "no offscreen drawing target of %d x %d: %s\n", nw, nh, SDL_GetError());
       return nullptr;
     }
-    renderer_ = std::make_unique<Renderer>(sdl_);
+    renderer_ = std::make_unique<Renderer>(sdl_, files_, fonts_);
   }
   if (view_) SDL_FreeSurface(view_);
   view_ =

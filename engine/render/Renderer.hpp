@@ -39,16 +39,21 @@ struct TextStyle {
   float wrapWidth = 0;
 };
 
+class Files;
 class OffscreenTarget;
 
 class Renderer {
  public:
-  explicit Renderer(SDL_Renderer* sdl);  // not owned
+  // sdl is not owned; pictures are found through files and texts drawn with fonts, both of
+  // which must outlive the renderer.
+  Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
   SDL_Renderer* sdl() const { return sdl_; }
+  const Files& files() const { return files_; }
+  Fonts& fonts() const { return fonts_; }
   void setViewport(const Viewport& v) { vp_ = v; }
   const Viewport& viewport() const { return vp_; }
   float pixelsPerUnit() const { return vp_.scale; }
@@ -107,6 +112,8 @@ class Renderer {
     int64_t lastUsed = 0;
   };
   SDL_Renderer* sdl_;
+  const Files& files_;
+  Fonts& fonts_;
   Viewport vp_;
   std::unordered_map<std::string, CachedTexture> images_;
   std::unordered_map<std::string, CachedTexture> texts_;
@@ -126,7 +133,8 @@ class Renderer {
 // SDL's blend, so starting from transparent pixels the result holds premultiplied alpha.
 class OffscreenTarget {
  public:
-  OffscreenTarget() = default;
+  // What the target's renderer finds pictures and fonts with; both must outlive the target.
+  OffscreenTarget(const Files& files, Fonts& fonts) : files_(files), fonts_(fonts) {}
   ~OffscreenTarget();
   OffscreenTarget(const OffscreenTarget&) = delete;
   OffscreenTarget& operator=(const OffscreenTarget&) = delete;
@@ -141,6 +149,8 @@ class OffscreenTarget {
   bool busy() const { return busy_; }
 
  private:
+  const Files& files_;
+  Fonts& fonts_;
   SDL_Surface* surface_ = nullptr;
   SDL_Surface* view_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;

@@ -23,9 +23,9 @@ void InAppAlertPresenter::present(int id, const AlertRequest& alert, std::functi
   backdrop->addTapListener([](const TapEvent&) { return true; });
 
   const float panelW = std::min(560.0f, w - 80);
-  auto title = std::make_shared<Text>(alert.title, Fonts::kSystemFontBold, 30, panelW - 60);
+  auto title = std::make_shared<Text>(e_.fonts(), alert.title, Fonts::kSystemFontBold, 30, panelW - 60);
   title->align = TextAlign::Center;
-  auto message = std::make_shared<Text>(alert.message, Fonts::kSystemFont, 24, panelW - 60);
+  auto message = std::make_shared<Text>(e_.fonts(), alert.message, Fonts::kSystemFont, 24, panelW - 60);
   message->align = TextAlign::Center;
   const float buttonH = 64;
   const float panelH = 40 + title->height() + 16 + (alert.message.empty() ? 0 : message->height() + 24) + buttonH + 30;
@@ -57,7 +57,7 @@ void InAppAlertPresenter::present(int id, const AlertRequest& alert, std::functi
     b->setPosition(w / 2 - panelW / 2 + 20 + bw / 2 + i * (bw + gap), by);
     auto bg = make<Rect>(b.get(), bw, buttonH, 14);
     bg->setFillColor({0.2f, 0.5f, 0.95f, 1});
-    auto label = make<Text>(b.get(), labels[i], Fonts::kSystemFontBold, 24);
+    auto label = make<Text>(b.get(), e_.fonts(), labels[i], Fonts::kSystemFontBold, 24);
     label->setFillColor({1, 1, 1, 1});
     b->addTouchListener([this, id, i, press, pressed](const TouchEvent& ev) {
       if (ev.phase != TouchEvent::Ended || *pressed) return true;

@@ -48,10 +48,10 @@ TextField::TextField(Engine& e, float width, float height)
       e_.setKeyboardFocus(std::static_pointer_cast<TextField>(shared_from_this()));
     return true;
   });
-  placeholder_ = make<Text>(this, "", "", h_ * 0.6f);
+  placeholder_ = make<Text>(this, e_.fonts(), "", "", h_ * 0.6f);
   placeholder_->setAnchor(0, 0.5f);
   placeholder_->color = {0.6f, 0.6f, 0.6f, 1};
-  shown_ = make<Text>(this, "", "", h_ * 0.6f);
+  shown_ = make<Text>(this, e_.fonts(), "", "", h_ * 0.6f);
   shown_->setAnchor(0, 0.5f);
   caret_ = make<Rect>(this, 2, h_ * 0.7f);
   caret_->setAnchor(0, 0.5f);

@@ -48,13 +48,13 @@ struct Relay {
     server.setDefault("POST", "/logEvent", Reply(200, "{\"code\": 200}", "application/json"));
     env.emplace("PIMBOLO_RELAY_BASE_URL", server.url());
     env.emplace("PIMBOLO_DEVICE_ID", "dev-1");
+    files = std::make_unique<engine::Files>(app::builtInResourceDirs(), (sharedDocs ? *sharedDocs : docs).path());
     engine::PlatformOptions po;
-    po.documentsDir = (sharedDocs ? *sharedDocs : docs).path();
     po.profile = profile;
     po.headless = true;
     po.recording = true;
     po.environment = env;
-    platform = std::make_unique<engine::Platform>(rt, po);
+    platform = std::make_unique<engine::Platform>(rt, *files, po);
     http = std::make_unique<CountingHttp>(platform->http());
   }
   ~Relay() {
@@ -91,6 +91,7 @@ struct Relay {
   TempDir docs;
   engine::Runtime rt;
   standin::StandInServer server;
+  std::unique_ptr<engine::Files> files;
   std::unique_ptr<engine::Platform> platform;
   std::unique_ptr<CountingHttp> http;
   int64_t now = 1700000000;

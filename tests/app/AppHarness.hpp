@@ -1,12 +1,14 @@
 #pragma once
-// The real app on a headless engine and a recording platform, with a fresh documents folder and
-// (optionally) a catalogue of the test's own laid over the shipped resources.
+// The real app on a headless engine and a recording platform, built through the same host as
+// main's start-up, with a fresh documents folder and (optionally) a catalogue of the test's own
+// laid over the shipped resources.
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/App.hpp"
+#include "app/Host.hpp"
 #include "engine/Engine.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -28,27 +30,24 @@ class Harness {
  public:
   explicit Harness(HarnessOptions o = {}) : opts_(std::move(o)) {
     if (opts_.catalogue) testsupport::writeText(overlay_ / "game/parameters.json", opts_.catalogue->dump());
-    engine::EngineOptions eo;
-    eo.headless = true;
-    eo.width = opts_.width;
-    eo.height = opts_.height;
-    eo.resourceDirs = {overlay_.path(), PIMBOLO_GENERATED_RESOURCES, PIMBOLO_SOURCE_RESOURCES};
-    engine = std::make_unique<engine::Engine>(eo);
-    engine::PlatformOptions po;
-    po.documentsDir = docs();
-    po.resourceDirs = eo.resourceDirs;
-    po.profile = opts_.profile;
-    po.headless = true;
-    po.recording = true;
-    po.environment = opts_.environment;
-    platform = std::make_unique<engine::Platform>(engine->runtime(), po);
+    app::HostOptions ho;
+    ho.headless = true;
+    ho.width = opts_.width;
+    ho.height = opts_.height;
+    ho.packs = {overlay_.path()};
+    ho.documentsDir = docs();
+    ho.profile = opts_.profile;
+    ho.recording = true;
+    ho.environment = opts_.environment;
+    host_ = std::make_unique<app::Host>(ho);
+    engine = &host_->engine;
+    platform = &host_->platform;
     platform->recordingNative()->setLaunchArgs(opts_.launch);
     start();
   }
   ~Harness() {
     app.reset();
-    platform.reset();
-    engine.reset();
+    host_.reset();
   }
 
   // Builds the app (again, for a soft restart) and delivers the platform's start event.
@@ -65,6 +64,7 @@ class Harness {
   app::Services& s() { return app->services(); }
   engine::SceneManager& scenes() { return engine->scenes(); }
   std::string scene() { return scenes().currentSceneName(); }
+  engine::Files& files() { return host_->files; }
   engine::RecordingNativeServices& native() { return *platform->recordingNative(); }
   engine::RecordingAudio& audio() { return *platform->recordingAudio(); }
   void advance(engine::Ms ms) { engine->runtime().advance(ms); }
@@ -83,14 +83,15 @@ class Harness {
     return ok;
   }
 
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::Platform> platform;
+  engine::Engine* engine = nullptr;
+  engine::Platform* platform = nullptr;
   std::unique_ptr<app::App> app;
   app::Kept kept;  // outlives restarts, as main's does
 
  private:
   HarnessOptions opts_;
   testsupport::TempDir overlay_, ownDocs_;
+  std::unique_ptr<app::Host> host_;
 };
 
 // A catalogue of the shown categories given, each holding the activities given, every activity

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/display/Image.hpp"
+#include "engine/files/Files.hpp"
 
 using namespace app::ButtonUtility;
 using engine::TouchEvent;
@@ -12,6 +13,8 @@ struct Fixture {
   engine::Runtime rt;
   engine::Group stage;
   engine::TouchInput touch{rt, stage};
+  engine::Files files{{}, {}};
+  engine::Fonts fonts{files};
   std::vector<std::string> log;
 
   ButtonOptions logging(bool noOverState) {
@@ -29,7 +32,7 @@ struct Fixture {
     return o;
   }
   std::shared_ptr<engine::Group> place(ButtonOptions o) {
-    auto b = newButton(touch, std::move(o));
+    auto b = newButton(touch, fonts, std::move(o));
     b->setPosition(200, 200);  // bounds 150..250 x 175..225
     stage.insert(b);
     return b;
@@ -123,13 +126,13 @@ TEST(ButtonUtility, TransparentAndTranslatedButtons) {
   Fixture f;
   ButtonOptions o;
   o.defaultFile = "assets/mine.png";
-  auto t = newTransperentButton(f.touch, o);
+  auto t = newTransperentButton(f.touch, f.fonts, o);
   auto pic = std::dynamic_pointer_cast<engine::Image>(t->child(0));
   EXPECT_EQ(pic->name(), "assets/transperent.png");
   EXPECT_FLOAT_EQ(pic->width(), 150);
 
   o.id = "swap";
-  auto tr = newTranslatedButton(f.touch, o);
+  auto tr = newTranslatedButton(f.touch, f.fonts, o);
   EXPECT_EQ(tr->id, "swap");
   tr->update("assets/other.png");
   EXPECT_EQ(tr->numChildren(), 1u);

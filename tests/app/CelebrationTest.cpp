@@ -36,7 +36,7 @@ struct Fixture {
 
 TEST(Celebration, RunsItsTimelineAndContinuesOnceAt7400) {
   Fixture f;
-  testsupport::NoMissingAssets assets;
+  testsupport::NoMissingAssets assets(f.h.files());
   auto c = f.start();
   EXPECT_TRUE(f.multitouch());
   ASSERT_EQ(f.group->numChildren(), 1u);

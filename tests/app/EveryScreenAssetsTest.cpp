@@ -23,8 +23,8 @@ void drawNow(Harness& h, int frames = 3) {
 }  // namespace
 
 TEST(EveryScreenAssets, SplashMenuGateParentsAndEveryActivityDrawWithNothingMissing) {
-  testsupport::NoMissingAssets guard;
   Harness h;
+  testsupport::NoMissingAssets guard(h.files());
   // The splash's whole timeline, then the menu.
   for (int i = 0; i < 16; ++i) {
     h.engine->render();

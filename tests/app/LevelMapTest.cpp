@@ -124,8 +124,8 @@ TEST(LevelMap, PathPiecesIconPlacesAndScrollWidthFollowTheLevels) {
   EXPECT_FLOAT_EQ(PlayingLevelSelection::iconPlace(44).y, -90);
   EXPECT_FLOAT_EQ(PlayingLevelSelection::iconPlace(45).y, 110);
 
-  testsupport::NoMissingAssets noMissing;
   Harness h;
+  testsupport::NoMissingAssets noMissing(h.files());
   h.toMenu();
   openMap(h, "123_trace_game");
   PlayingLevelSelection& map = *levelMap(h);
@@ -159,8 +159,8 @@ TEST(LevelMap, PathPiecesIconPlacesAndScrollWidthFollowTheLevels) {
 }
 
 TEST(LevelMap, IconsShowTheirActivitysRows) {
-  testsupport::NoMissingAssets noMissing;
   Harness h;
+  testsupport::NoMissingAssets noMissing(h.files());
   h.toMenu();
   auto label = [](engine::Group& g, const char* id) {
     auto* t = dynamic_cast<engine::Text*>(childById(g, id));
@@ -221,10 +221,10 @@ TEST(LevelMap, ThemeComesFromThemeColorAndHomeClearsIt) {
       {"no_such_theme", rgb(239, 236, 201), true},
       {"190_222_160", rgb(190, 222, 160), false},
   };
-  testsupport::NoMissingAssets noMissing;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.themeColor);
     Harness h;
+    testsupport::NoMissingAssets noMissing(h.files());
     h.toMenu();
     auto game = h.s().GAMESLIST->getGameById("123_learn_game");
     if (c.themeColor.empty())

@@ -126,12 +126,12 @@ TEST(MainMenu, ThumbnailTableHasARowPerRoutedActivityWithTheElevenExceptions) {
   // Every picture the menu names exists among the generated resources, at its drawn size.
   Harness h;
   for (const auto& [id, r] : table) {
-    auto size = engine::imageFileSize(r.iconPath);
+    auto size = engine::imageFileSize(h.files(), r.iconPath);
     ASSERT_TRUE(size) << r.iconPath;
     EXPECT_EQ(*size, std::make_pair(376, 176)) << r.iconPath;
   }
   for (const auto& [id, path] : app::GameTitle::titleTable()) {
-    auto size = engine::imageFileSize(path);
+    auto size = engine::imageFileSize(h.files(), path);
     ASSERT_TRUE(size) << path;
     EXPECT_EQ(*size, std::make_pair(361, 179)) << path;
   }

@@ -44,8 +44,8 @@ class GateTest : public ::testing::Test {
   }
   bool onStage() { return testsupport::shownById(*h.engine, "parental_gate"); }
 
-  testsupport::NoMissingAssets noMissing;
   Harness h;
+  testsupport::NoMissingAssets noMissing{h.files()};
   std::vector<bool> results;
 };
 

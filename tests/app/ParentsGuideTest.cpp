@@ -66,9 +66,9 @@ void revealTroubleshooting(Harness& h) {
 }  // namespace
 
 TEST(ParentsGuide, SwitchesAreStoredAndAppliedToTheChannelsAtOnce) {
-  testsupport::NoMissingAssets noMissing;
   testsupport::TempDir docs;
   Harness h(options("desktop", true, &docs));
+  testsupport::NoMissingAssets noMissing(h.files());
   openScreen(h);
   engine::RecordingAudio& audio = h.audio();
   ParentsGuide& g = screen(h);
@@ -180,8 +180,8 @@ TEST(ParentsGuide, AddressesThatAreNotSetOpenNothing) {
 }
 
 TEST(ParentsGuide, RateUsShowsThePopupWhateverTheCountAndKeepsTheStoredDate) {
-  testsupport::NoMissingAssets noMissing;
   Harness h(options("desktop"));
+  testsupport::NoMissingAssets noMissing(h.files());
   openScreen(h);
   ASSERT_EQ(h.s().appData->number("number_of_app_launches"), 1);
   for (int round = 0; round < 2; ++round) {

@@ -98,8 +98,8 @@ TEST(RateUsTrigger, AStoredDateThatIsNoNumberCountsAsNeverShown) {
 }
 
 TEST(RateUsPopup, GrowsInAndShrinksAwayWithAnElasticEase) {
-  testsupport::NoMissingAssets noMissing;
   Harness h;
+  testsupport::NoMissingAssets noMissing(h.files());
   h.toMenu();
   std::vector<std::string> events;
   auto popup = app::RateUsPopup::init(h.s(), {[&](const app::PhaseEvent& e) { events.push_back(e.phase); }});
@@ -199,8 +199,8 @@ TEST(RateUsPopup, StarsDecideWhereRateNowLeads) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.profile) + " " + std::to_string(c.stars.back()));
-    testsupport::NoMissingAssets noMissing;
     Harness h(withStore(c.profile));
+    testsupport::NoMissingAssets noMissing(h.files());
     h.toMenu();
     app::RatePopups popups(h.s());
     popups.open();

@@ -22,8 +22,8 @@ DisplayObject* findId(DisplayObject& o, const std::string& id) {
 TEST(AlertView, AButtonAnswersOnceAndTheBackdropBlocksWhatIsBeneath) {
   EngineOptions o;
   o.headless = true;
-  o.resourceDirs = {testsupport::tempDir("alert")};
-  Engine e(o);
+  Files files{{testsupport::tempDir("alert")}, {}};
+  Engine e(o, files);
   int beneath = 0;
   auto under = make<Rect>(&e.stage(), e.contentWidth(), e.contentHeight());
   under->setAnchor(0, 0);

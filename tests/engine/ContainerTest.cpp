@@ -17,7 +17,8 @@ struct ContainerFixture : ::testing::Test {
     o.height = 320;  // content 960 x 640, half a pixel per unit
     return o;
   }
-  Engine e{options()};
+  Files files{{}, {}};
+  Engine e{options(), files};
   std::filesystem::path dir = testsupport::tempDir("container");
   std::string shot = (dir / "shot.png").string();
   ~ContainerFixture() override { std::filesystem::remove_all(dir); }

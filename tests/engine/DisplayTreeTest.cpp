@@ -3,6 +3,7 @@
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
+#include "engine/files/Files.hpp"
 #include "engine/render/Renderer.hpp"
 
 using namespace engine;
@@ -106,7 +107,9 @@ TEST(DisplayTree, LinesGrowPointByPoint) {
 }
 
 TEST(DisplayTree, TextMeasuresItsSizeAndWraps) {
-  auto t = std::make_shared<Text>("Hello", "", 40);
+  Files files{{}, {}};
+  Fonts fonts{files};
+  auto t = std::make_shared<Text>(fonts, "Hello", "", 40);
   float oneLine = t->width();
   EXPECT_GT(oneLine, 60);
   EXPECT_GT(t->height(), 30);

@@ -14,19 +14,19 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
-EngineOptions headless(const fs::path& dir) {
+EngineOptions headless() {
   EngineOptions o;
   o.headless = true;
   o.width = 1136;
   o.height = 640;
-  o.resourceDirs = {dir};
   return o;
 }
 }  // namespace
 
 TEST(Driver, ScriptLinesDriveTouchesTimeAndDumps) {
   fs::path dir = testsupport::tempDir("driver");
-  Engine e(headless(dir));
+  Files files{{dir}, {}};
+  Engine e(headless(), files);
   auto button = make<Rect>(&e.stage(), 100, 60);
   button->id = "play";
   button->setPosition(200, 200);
@@ -37,7 +37,7 @@ TEST(Driver, ScriptLinesDriveTouchesTimeAndDumps) {
     if (ev.phase == TouchEvent::Ended) ++taps;
     return true;
   });
-  auto label = make<Text>(&e.stage(), "Hi", "", 30);
+  auto label = make<Text>(&e.stage(), e.fonts(), "Hi", "", 30);
   label->id = "label";
   make<Image>(&e.stage(), "assets/x.png", 10, 20)->isVisible = false;
   std::vector<std::string> keys;
@@ -80,7 +80,8 @@ TEST(Driver, ScriptLinesDriveTouchesTimeAndDumps) {
 
 TEST(Driver, BadLinesReportTheirNumberAndFail) {
   fs::path dir = testsupport::tempDir("driver-bad");
-  Engine e(headless(dir));
+  Files files{{dir}, {}};
+  Engine e(headless(), files);
   std::ostringstream out;
   for (const char* bad : {"wait\n", "wait -5\n", "tap 1\n", "tap x 2\n", "touch wobble 1 2\n", "drag 1 2 3\n",
                           "fly 1 2\n", "tree\n"}) {

@@ -5,7 +5,6 @@
 
 #include "engine/Engine.hpp"
 #include "engine/effects/Emitter.hpp"
-#include "engine/render/Assets.hpp"
 #include "support/Images.hpp"
 
 using namespace engine;
@@ -14,6 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 struct EmitterFixture : ::testing::Test {
   fs::path dir = testsupport::tempDir("emitter");
+  std::unique_ptr<Files> files;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<ParticleEffects> effects;
 
@@ -23,13 +23,14 @@ struct EmitterFixture : ::testing::Test {
     o.headless = true;
     o.width = 1136;
     o.height = 640;
-    o.resourceDirs = {dir};
-    engine = std::make_unique<Engine>(o);
+    files = std::make_unique<Files>(std::vector<fs::path>{dir}, dir / "documents");
+    engine = std::make_unique<Engine>(o, *files);
     effects = std::make_unique<ParticleEffects>(engine->runtime(), 7);
   }
   void TearDown() override {
     effects.reset();
     engine.reset();
+    files.reset();
     fs::remove_all(dir);
   }
 };
@@ -138,7 +139,7 @@ TEST_F(EmitterFixture, DefinitionsFromJson) {
     "broken": 12,
     "odd": {"rate": "many", "life": 300}
   })";
-  EXPECT_EQ(effects->loadFile("effects/sparks.json"), 2);
+  EXPECT_EQ(effects->loadFile(*files, "effects/sparks.json"), 2);
   const EmitterDef* d = effects->find("spark_1");
   ASSERT_TRUE(d);
   EXPECT_EQ(d->rate, 100);
@@ -161,7 +162,7 @@ TEST_F(EmitterFixture, DefinitionsFromJson) {
 
   // Unknown names and missing files give nothing, and say so.
   EXPECT_EQ(effects->start("no such effect", engine->stage(), 0, 0), nullptr);
-  EXPECT_EQ(effects->loadFile("effects/none.json"), 0);
+  EXPECT_EQ(effects->loadFile(*files, "effects/none.json"), 0);
   std::ofstream(dir / "effects/bad.json") << "{ not json";
-  EXPECT_EQ(effects->loadFile("effects/bad.json"), 0);
+  EXPECT_EQ(effects->loadFile(*files, "effects/bad.json"), 0);
 }

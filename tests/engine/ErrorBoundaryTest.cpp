@@ -50,7 +50,8 @@ class CountingScene : public Scene {
 TEST(ErrorBoundary, AnUnregisteredSceneIsRemovedAndNeverBuiltAgain) {
   EngineOptions o;
   o.headless = true;
-  Engine e(o);
+  Files files{{}, {}};
+  Engine e(o, files);
   SceneManager& scenes = e.scenes();
   int made = 0, destroyed = 0;
   auto factory = [&] {

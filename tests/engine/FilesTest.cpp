@@ -152,29 +152,16 @@ TEST_F(FilesTest, JsonDecodingFailuresAreValues) {
   EXPECT_TRUE(files.loadJson("cut.json").has_value());
 }
 
-TEST(PathsTest, DocumentsFolderFollowsXdgDataHome) {
+TEST(PathsTest, UserDataFolderFollowsXdgDataHome) {
   TempDir tmp;
-  // Put the environment back afterwards for tests that share this process.
-  struct Restore {
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-    explicit Restore(std::initializer_list<const char*> names) {
-      for (const char* n : names) {
-        const char* v = std::getenv(n);
-        saved.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
-      }
-    }
-    ~Restore() {
-      for (auto& [n, v] : saved) v ? ::setenv(n.c_str(), v->c_str(), 1) : ::unsetenv(n.c_str());
-    }
-  } restore{"XDG_DATA_HOME", "HOME"};
-  ::setenv("XDG_DATA_HOME", tmp.path().c_str(), 1);
-  EXPECT_EQ(defaultDocumentsDir(), tmp.path() / "pimbolo");
-  ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
-  ::setenv("HOME", tmp.path().c_str(), 1);
-  EXPECT_EQ(defaultDocumentsDir(), tmp.path() / ".local/share/pimbolo");
-  Files f({}, defaultDocumentsDir());
+  const std::string home = tmp.path().string();
+  EXPECT_EQ(userDataFolder(home + "/data", home, "app"), tmp.path() / "data/app");
+  EXPECT_EQ(userDataFolder("relative/ignored", home, "app"), tmp.path() / ".local/share/app");
+  EXPECT_EQ(userDataFolder("", home, "app"), tmp.path() / ".local/share/app");
+  EXPECT_EQ(userDataFolder("", "", "app"), fs::path(".") / ".local/share/app");
+  Files f({}, userDataFolder("", home, "app"));
   EXPECT_TRUE(f.write("x.txt", "1"));  // created on first use
-  EXPECT_TRUE(fs::exists(tmp.path() / ".local/share/pimbolo/x.txt"));
+  EXPECT_TRUE(fs::exists(tmp.path() / ".local/share/app/x.txt"));
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 
 #include "engine/Engine.hpp"
 #include "engine/display/Image.hpp"
-#include "engine/render/Assets.hpp"
 #include "engine/render/Fonts.hpp"
 #include "support/MissingAssets.hpp"
 #include "support/RunCommand.hpp"
@@ -65,12 +64,11 @@ bool looksLikeMp3(const fs::path& p) {
   return (b[0] == 'I' && b[1] == 'D' && b[2] == '3') || (b[0] == 0xFF && (b[1] & 0xE0) == 0xE0);
 }
 
-EngineOptions headless(std::vector<fs::path> dirs = {kGenerated, kSource}) {
+EngineOptions headless() {
   EngineOptions o;
   o.headless = true;
   o.width = 1136;
   o.height = 640;
-  o.resourceDirs = std::move(dirs);
   return o;
 }
 
@@ -151,16 +149,16 @@ TEST(GeneratedAssets, EverySoundKeyHasAFile) {
                           "alphabet_a", "alphabet_z", "number_0", "number_10"})
     EXPECT_TRUE(table["sounds"].contains(key)) << key;
 
-  Engine e(headless());
+  Files files{{kGenerated, kSource}, {}};
   for (const auto& [key, path] : table["sounds"].items()) {
-    auto file = Assets::instance().find(path.get<std::string>());
+    auto file = files.findResourceFile(path.get<std::string>());
     ASSERT_TRUE(file.has_value()) << key << " -> " << path;
     EXPECT_TRUE(looksLikeMp3(*file)) << key << " -> " << *file;
   }
-  auto music = Assets::instance().find("assets/sounds/background.mp3");
+  auto music = files.findResourceFile("assets/sounds/background.mp3");
   ASSERT_TRUE(music.has_value());
   EXPECT_TRUE(looksLikeMp3(*music));
-  EXPECT_TRUE(Assets::instance().find("alarm.caf").has_value());
+  EXPECT_TRUE(files.findResourceFile("alarm.caf").has_value());
 }
 
 TEST(GeneratedAssets, LoadingSheetCarriesItsFrameTable) {
@@ -179,8 +177,9 @@ TEST(GeneratedAssets, LoadingSheetCarriesItsFrameTable) {
 }
 
 TEST(GeneratedAssets, EveryManifestPictureDrawsWithoutAMissingReport) {
-  Engine e(headless());
-  testsupport::NoMissingAssets guard;
+  Files files{{kGenerated, kSource}, {}};
+  Engine e(headless(), files);
+  testsupport::NoMissingAssets guard(files);
   for (const auto& entry : manifestEntries()) {
     std::string path = entry.value("path", "");
     if (!isPicture(path)) continue;
@@ -194,28 +193,31 @@ TEST(FontTable, AppFontsResolveToInstalledFontsAndAPackFontWins) {
   json table = readJson(kSource / "fonts/fonttable.json");
   ASSERT_TRUE(table.contains("fonts"));
   {
-    Engine e(headless());
+    Files files{{kGenerated, kSource}, {}};
+    Engine e(headless(), files);
     for (const auto& [name, candidates] : table["fonts"].items()) {
-      std::string file = Fonts::instance().resolve(name);
+      std::string file = e.fonts().resolve(name);
       EXPECT_EQ(file, candidates[0].get<std::string>()) << name;
-      EXPECT_NE(Fonts::instance().get(name, 20), nullptr) << name;
+      EXPECT_NE(e.fonts().get(name, 20), nullptr) << name;
     }
-    EXPECT_NE(Fonts::instance().resolve("fonts/Chewy.ttf").find("Andika"), std::string::npos);
+    EXPECT_NE(e.fonts().resolve("fonts/Chewy.ttf").find("Andika"), std::string::npos);
   }
   // A real font of the same name in a resource folder given first takes precedence.
   testsupport::TempDir pack;
   fs::create_directories(pack / "fonts");
   fs::copy_file(table["fonts"]["Courier"][0].get<std::string>(), pack / "fonts/Chewy.ttf");
   {
-    Engine e(headless({pack.path(), kGenerated, kSource}));
-    EXPECT_EQ(fs::path(Fonts::instance().resolve("fonts/Chewy.ttf")), pack / "fonts/Chewy.ttf");
-    EXPECT_NE(Fonts::instance().resolve("fonts/KnicknackRegular.otf").find("Quicksand"), std::string::npos);
+    Files files{{pack.path(), kGenerated, kSource}, {}};
+    Engine e(headless(), files);
+    EXPECT_EQ(fs::path(e.fonts().resolve("fonts/Chewy.ttf")), pack / "fonts/Chewy.ttf");
+    EXPECT_NE(e.fonts().resolve("fonts/KnicknackRegular.otf").find("Quicksand"), std::string::npos);
   }
   // Resource folders without a table leave only the engine's own defaults.
   {
-    Engine e(headless({pack.path()}));
-    EXPECT_EQ(Fonts::instance().mapping("fonts/KnicknackRegular.otf"), std::nullopt);
-    EXPECT_NE(Fonts::instance().resolve(Fonts::kSystemFont).find("DejaVuSans"), std::string::npos);
+    Files files{{pack.path()}, {}};
+    Engine e(headless(), files);
+    EXPECT_EQ(e.fonts().mapping("fonts/KnicknackRegular.otf"), std::nullopt);
+    EXPECT_NE(e.fonts().resolve(Fonts::kSystemFont).find("DejaVuSans"), std::string::npos);
   }
 }
 

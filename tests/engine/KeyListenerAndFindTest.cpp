@@ -20,7 +20,8 @@ TEST(KeyListeners, EachGoesWithItsOwnSubscriptionOnly) {
   std::vector<std::string> got;
   Subscription outlives;
   {
-    Engine e(headless());
+    Files files{{}, {}};
+    Engine e(headless(), files);
     auto a = e.addKeyListener([&](const KeyEvent& k) { return got.push_back("a:" + k.name), false; });
     auto b = e.addKeyListener([&](const KeyEvent& k) { return got.push_back("b:" + k.name), false; });
     e.injectKey({"back", true});
@@ -42,7 +43,8 @@ TEST(KeyListeners, EachGoesWithItsOwnSubscriptionOnly) {
 }
 
 TEST(FindShownById, TakesTheTopmostShownOneAndTapidTapsItsCentre) {
-  Engine e(headless());
+  Files files{{}, {}};
+  Engine e(headless(), files);
   auto below = make<Rect>(&e.stage(), 100, 100);
   below->id = "item";
   below->setPosition(100, 100);

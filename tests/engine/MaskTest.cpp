@@ -5,7 +5,6 @@
 #include "engine/display/Mask.hpp"
 #include "engine/display/PaintLayer.hpp"
 #include "engine/display/Shapes.hpp"
-#include "engine/render/Assets.hpp"
 #include "support/Images.hpp"
 
 using namespace engine;
@@ -26,6 +25,7 @@ void writeStripedMask(const fs::path& path) {
 
 struct MaskFixture : ::testing::Test {
   fs::path dir = testsupport::tempDir("mask");
+  std::unique_ptr<Files> files;
   std::unique_ptr<Engine> engine;
 
   void SetUp() override {
@@ -36,15 +36,13 @@ struct MaskFixture : ::testing::Test {
     o.headless = true;
     o.width = 1136;
     o.height = 640;  // content 1136 x 640: one pixel per unit
-    o.resourceDirs = {dir};
-    engine = std::make_unique<Engine>(o);
-    Assets::instance().setDocumentsDir(dir / "documents");
-    Assets::instance().clearMissing();
+    files = std::make_unique<Files>(std::vector<fs::path>{dir}, dir / "documents");
+    engine = std::make_unique<Engine>(o, *files);
     Mask::clearCache();
   }
   void TearDown() override {
     engine.reset();
-    Assets::instance().setDocumentsDir({});
+    files.reset();
     fs::remove_all(dir);
   }
 
@@ -57,21 +55,23 @@ struct MaskFixture : ::testing::Test {
 
 // The three kinds of object that carry masks, each showing red over a 200 x 100 area centred
 // at (300, 200).
-ObjectPtr maskedImage(Group& stage) {
+ObjectPtr maskedImage(Engine& e) {
+  Group& stage = e.stage();
   auto img = make<Image>(&stage, "assets/red.png", 200, 100);
   img->setPosition(300, 200);
   return img;
 }
 
-ObjectPtr maskedGroup(Group& stage) {
+ObjectPtr maskedGroup(Engine& e) {
+  Group& stage = e.stage();
   auto g = make<Group>(&stage);
   g->setPosition(300, 200);
   auto img = make<Image>(g.get(), "assets/red.png", 200, 100);  // centred on the group's origin
   return g;
 }
 
-ObjectPtr maskedLayer(Group& stage) {
-  auto layer = make<PaintLayer>(&stage, 200, 100);
+ObjectPtr maskedLayer(Engine& e) {
+  auto layer = make<PaintLayer>(&e.stage(), e.files(), e.fonts(), 200, 100);
   layer->setPosition(300, 200);
   auto fill = std::make_shared<Rect>(200, 100);
   fill->setFillColor({220 / 255.0f, 20 / 255.0f, 20 / 255.0f, 1});
@@ -83,12 +83,12 @@ ObjectPtr maskedLayer(Group& stage) {
 TEST_F(MaskFixture, WhiteShowsBlackHidesGreyLetsHalfThrough) {
   struct Kind {
     const char* name;
-    ObjectPtr (*make)(Group&);
+    ObjectPtr (*make)(Engine&);
   };
   for (Kind k : {Kind{"image", maskedImage}, Kind{"group", maskedGroup}, Kind{"paint layer", maskedLayer}}) {
     engine->stage().removeAllChildren();
-    ObjectPtr obj = k.make(engine->stage());
-    obj->setMask(std::make_shared<Mask>("assets/mask.png"));
+    ObjectPtr obj = k.make(*engine);
+    obj->setMask(std::make_shared<Mask>(*files, "assets/mask.png"));
     // The object spans x 200..400; the mask's white part covers 200..300, grey 300..350.
     auto inside = screenPixel(250, 200);
     EXPECT_EQ(inside.r, 220) << k.name;
@@ -103,8 +103,8 @@ TEST_F(MaskFixture, WhiteShowsBlackHidesGreyLetsHalfThrough) {
 }
 
 TEST_F(MaskFixture, MaskMovesAndScalesWithItsObjectAndOffset) {
-  auto g = std::static_pointer_cast<Group>(maskedGroup(engine->stage()));
-  auto mask = std::make_shared<Mask>("assets/mask.png");
+  auto g = std::static_pointer_cast<Group>(maskedGroup(*engine));
+  auto mask = std::make_shared<Mask>(*files, "assets/mask.png");
   mask->x = -50;  // white now covers 150..250 of the screen, grey 250..300, black from 300
   g->setMask(mask);
   EXPECT_EQ(screenPixel(225, 200).g, 20);
@@ -122,9 +122,9 @@ TEST_F(MaskFixture, MaskMovesAndScalesWithItsObjectAndOffset) {
 
 TEST_F(MaskFixture, MaskedChildInsideMaskedGroup) {
   // A masked picture inside a masked group (a fill over a part): both masks apply.
-  auto g = std::static_pointer_cast<Group>(maskedGroup(engine->stage()));
-  g->setMask(std::make_shared<Mask>("assets/mask.png"));
-  auto inner = std::make_shared<Mask>("assets/mask.png");
+  auto g = std::static_pointer_cast<Group>(maskedGroup(*engine));
+  g->setMask(std::make_shared<Mask>(*files, "assets/mask.png"));
+  auto inner = std::make_shared<Mask>(*files, "assets/mask.png");
   inner->x = -60;  // white left of 240 on screen, black from 290
   g->child(0)->setMask(inner);
   EXPECT_EQ(screenPixel(220, 200).g, 20);
@@ -132,9 +132,9 @@ TEST_F(MaskFixture, MaskedChildInsideMaskedGroup) {
 }
 
 TEST_F(MaskFixture, TouchesReachAMaskedGroupOnlyOnWhite) {
-  auto g = std::static_pointer_cast<Group>(maskedGroup(engine->stage()));
-  g->setMask(std::make_shared<Mask>("assets/mask.png"));
-  auto layer = make<PaintLayer>(g.get(), 200, 100);  // a layer in the group, as strokes lie
+  auto g = std::static_pointer_cast<Group>(maskedGroup(*engine));
+  g->setMask(std::make_shared<Mask>(*files, "assets/mask.png"));
+  auto layer = make<PaintLayer>(g.get(), *files, engine->fonts(), 200, 100);  // a layer in the group, as strokes lie
   std::vector<std::string> got;
   g->addTouchListener([&](const TouchEvent& e) {
     got.push_back(std::to_string(int(e.x)));
@@ -161,8 +161,8 @@ TEST_F(MaskFixture, TouchesReachAMaskedGroupOnlyOnWhite) {
 }
 
 TEST_F(MaskFixture, MaskedImageTakesTouchesOnlyOnWhite) {
-  auto img = maskedImage(engine->stage());
-  auto mask = std::make_shared<Mask>("assets/mask.png");
+  auto img = maskedImage(*engine);
+  auto mask = std::make_shared<Mask>(*files, "assets/mask.png");
   mask->y = 30;  // white part: y 180..280 of the screen (the picture itself ends at 250)
   img->setMask(mask);
   int hits = 0;
@@ -184,11 +184,11 @@ TEST_F(MaskFixture, MaskedImageTakesTouchesOnlyOnWhite) {
 }
 
 TEST_F(MaskFixture, MissingMaskIsReportedAndLeavesTheObjectUnmasked) {
-  auto img = maskedImage(engine->stage());
-  auto mask = std::make_shared<Mask>("assets/no_such_mask.png");
+  auto img = maskedImage(*engine);
+  auto mask = std::make_shared<Mask>(*files, "assets/no_such_mask.png");
   EXPECT_FALSE(mask->usable());
   img->setMask(mask);
-  EXPECT_TRUE(Assets::instance().missingReported().count("assets/no_such_mask.png"));
+  EXPECT_TRUE(files->missingReported().count("assets/no_such_mask.png"));
   EXPECT_EQ(screenPixel(375, 200).g, 20);
   int hits = 0;
   img->addTouchListener([&](const TouchEvent&) { return ++hits, true; });
@@ -202,12 +202,12 @@ TEST_F(MaskFixture, CaptureOfAGroupPartlyOffScreenWithItsMasksAndLayers) {
   auto board = make<Group>(&engine->stage());
   board->setPosition(40, 300);  // spans x -60..140, so 60 units lie off screen
   make<Image>(board.get(), "assets/red.png", 200, 100);
-  auto layer = make<PaintLayer>(board.get(), 200, 100);
+  auto layer = make<PaintLayer>(board.get(), *files, engine->fonts(), 200, 100);
   auto dab = std::make_shared<Image>("assets/brush.png", 12, 12);
   dab->setPosition(-80, 0);  // in the off-screen part
   dab->tint = {0, 0, 1, 1};
   layer->paint(dab);
-  board->setMask(std::make_shared<Mask>("assets/mask.png"));
+  board->setMask(std::make_shared<Mask>(*files, "assets/mask.png"));
 
   ASSERT_TRUE(engine->captureToDocuments(*board, "sketches/1700000000.png"));
   std::string png = (dir / "documents/sketches/1700000000.png").string();

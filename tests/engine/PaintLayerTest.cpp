@@ -4,7 +4,6 @@
 #include "engine/display/Image.hpp"
 #include "engine/display/PaintLayer.hpp"
 #include "engine/display/Shapes.hpp"
-#include "engine/render/Assets.hpp"
 #include "support/Images.hpp"
 
 using namespace engine;
@@ -13,6 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 struct PaintFixture : ::testing::Test {
   fs::path dir = testsupport::tempDir("paint");
+  std::unique_ptr<Files> files;
   std::unique_ptr<Engine> engine;
 
   void SetUp() override {
@@ -21,11 +21,12 @@ struct PaintFixture : ::testing::Test {
     o.headless = true;
     o.width = 1136;
     o.height = 640;  // one pixel per unit
-    o.resourceDirs = {dir};
-    engine = std::make_unique<Engine>(o);
+    files = std::make_unique<Files>(std::vector<fs::path>{dir}, dir / "documents");
+    engine = std::make_unique<Engine>(o, *files);
   }
   void TearDown() override {
     engine.reset();
+    files.reset();
     fs::remove_all(dir);
   }
 
@@ -52,7 +53,7 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 
 TEST_F(PaintFixture, StoredPixelsGrowOnlyAsFarAsPainted) {
   // A board-sized layer centred on its position, as a stroke's layer is.
-  auto layer = make<PaintLayer>(&engine->stage(), 756, 576);
+  auto layer = make<PaintLayer>(&engine->stage(), *files, engine->fonts(), 756, 576);
   layer->setPosition(568, 320);
   EXPECT_EQ(layer->pixelBounds().w, 0);
   EXPECT_EQ(layer->storedBytes(), 0u);
@@ -89,7 +90,7 @@ TEST_F(PaintFixture, StoredPixelsGrowOnlyAsFarAsPainted) {
 }
 
 TEST_F(PaintFixture, PaintedObjectsAreDrawnOnceThenDropped) {
-  auto layer = make<PaintLayer>(&engine->stage(), 200, 200);
+  auto layer = make<PaintLayer>(&engine->stage(), *files, engine->fonts(), 200, 200);
   layer->setPosition(300, 300);
   auto holder = make<Group>(&engine->stage());
   ObjectPtr d = dab(0, 0);
@@ -103,7 +104,7 @@ TEST_F(PaintFixture, PaintedObjectsAreDrawnOnceThenDropped) {
   EXPECT_EQ(screenPixel(320, 300).r, 255);  // the background beside the dab
 
   // A layer that is never drawn still lets go of what is painted into it.
-  auto hidden = std::make_shared<PaintLayer>(200, 200);
+  auto hidden = std::make_shared<PaintLayer>(*files, engine->fonts(), 200, 200);
   ObjectPtr firstDab = dab(0, 0);
   std::weak_ptr<DisplayObject> first = firstDab;
   hidden->paint(std::move(firstDab));
@@ -113,7 +114,7 @@ TEST_F(PaintFixture, PaintedObjectsAreDrawnOnceThenDropped) {
 }
 
 TEST_F(PaintFixture, ColoursCompositeLikePaint) {
-  auto layer = make<PaintLayer>(&engine->stage(), 100, 100);
+  auto layer = make<PaintLayer>(&engine->stage(), *files, engine->fonts(), 100, 100);
   layer->setPosition(300, 300);
   // Pen, then the eraser's white over it: white wins where it lies on top.
   layer->paint(dab(-20, 0, {0, 0, 0, 1}));
@@ -156,9 +157,9 @@ TEST_F(PaintFixture, LayersStackAndRemoveLikeObjects) {
   // Two strokes in two layers; removing the upper one (undo) shows the lower one again.
   auto part = make<Group>(&engine->stage());
   part->setPosition(400, 300);
-  auto first = make<PaintLayer>(part.get(), 200, 200);
+  auto first = make<PaintLayer>(part.get(), *files, engine->fonts(), 200, 200);
   first->paint(dab(0, 0, {0, 0, 0, 1}));
-  auto second = make<PaintLayer>(part.get(), 200, 200);
+  auto second = make<PaintLayer>(part.get(), *files, engine->fonts(), 200, 200);
   second->paint(dab(0, 0, {1, 0, 0, 1}));
   EXPECT_EQ(screenPixel(400, 300).r, 255);
   EXPECT_EQ(screenPixel(400, 300).g, 0);
@@ -170,7 +171,7 @@ TEST_F(PaintFixture, LayersStackAndRemoveLikeObjects) {
 }
 
 TEST_F(PaintFixture, DenserLayersKeepMorePixelsPerUnit) {
-  auto layer = make<PaintLayer>(&engine->stage(), 100, 100, 2.0f);
+  auto layer = make<PaintLayer>(&engine->stage(), *files, engine->fonts(), 100, 100, 2.0f);
   layer->setPosition(300, 300);
   layer->paint(dab(0, 0));
   EXPECT_TRUE(sameRect(layer->pixelBounds(), SDL_Rect{88, 88, 24, 24}));

@@ -78,9 +78,8 @@ TEST(PlatformTest, BuildsEachServiceFromTheOptions) {
   TempDir tmp;
   writeText(tmp / "cfg/settings.json", R"({"http_timeout_ms": 400, "relay_base_url": "http://relay.file"})");
   writeText(tmp / "res/game/parameters.json", "{}");
+  Files files{{tmp / "res"}, tmp / "docs"};
   PlatformOptions opts;
-  opts.documentsDir = tmp / "docs";
-  opts.resourceDirs = {tmp / "res"};
   opts.settingsFile = tmp / "cfg/settings.json";
   opts.profile = "android-13";
   opts.recording = true;
@@ -88,9 +87,10 @@ TEST(PlatformTest, BuildsEachServiceFromTheOptions) {
   std::string firstId;
   {
     Runtime rt;
-    Platform p(rt, opts);
+    Platform p(rt, files, opts);
     EXPECT_EQ(p.settings().string(setting::kRelayBaseUrl), "http://relay.env");
     EXPECT_EQ(p.curl().defaultTimeoutMs(), 400);
+    EXPECT_EQ(&p.files(), &files);
     EXPECT_TRUE(p.files().exists("game/parameters.json", Folder::Resource));
     EXPECT_EQ(p.files().documentsDir(), tmp / "docs");
     EXPECT_EQ(p.device().platformVersion, "13");
@@ -118,7 +118,7 @@ TEST(PlatformTest, BuildsEachServiceFromTheOptions) {
     Runtime rt;
     opts.recording = false;
     opts.headless = true;
-    Platform again(rt, opts);
+    Platform again(rt, files, opts);
     EXPECT_EQ(again.device().deviceId, firstId);  // one id per installation
     EXPECT_NE(again.desktopNative(), nullptr);
     EXPECT_EQ(again.recordingAudio(), nullptr);

@@ -4,7 +4,6 @@
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
-#include "engine/render/Assets.hpp"
 #include "support/Images.hpp"
 
 using namespace engine;
@@ -31,9 +30,8 @@ TEST(RenderGolden, EveryKindOfDisplayObject) {
   o.headless = true;
   o.width = 480;
   o.height = 320;  // 3:2: content 960 x 640, half a pixel per unit
-  o.resourceDirs = {dir};
-  Engine e(o);
-  Assets::instance().clearMissing();
+  Files files{{dir}, {}};
+  Engine e(o, files);
   Group& s = e.stage();
 
   auto rect = make<Rect>(&s, 160, 100);
@@ -73,10 +71,10 @@ TEST(RenderGolden, EveryKindOfDisplayObject) {
   auto missing = make<Image>(&s, "assets/not_there.png", 140, 120);
   missing->setPosition(780, 300);
 
-  auto text = make<Text>(&s, "Pimbolo 123", "", 48);
+  auto text = make<Text>(&s, e.fonts(), "Pimbolo 123", "", 48);
   text->setPosition(200, 480);
   text->setFillColor({0.1f, 0.2f, 0.5f, 1});
-  auto wrapped = make<Text>(&s, "A longer text that wraps", "", 28, 220);
+  auto wrapped = make<Text>(&s, e.fonts(), "A longer text that wraps", "", 28, 220);
   wrapped->align = TextAlign::Center;
   wrapped->setPosition(520, 490);
   wrapped->setFillColor({0, 0, 0, 1});
@@ -105,7 +103,7 @@ TEST(RenderGolden, EveryKindOfDisplayObject) {
   EXPECT_GT(topLeft.r, 200);  // red quarter top left
   auto mirroredTopLeft = testsupport::pixelAt(out, 140 - 25, 150 - 25);
   EXPECT_GT(mirroredTopLeft.g, 150);  // mirrored: green on the left
-  EXPECT_EQ(Assets::instance().missingReported(), (std::set<std::string>{"assets/not_there.png"}));
+  EXPECT_EQ(files.missingReported(), (std::set<std::string>{"assets/not_there.png"}));
   fs::remove_all(dir);
 }
 
@@ -115,8 +113,8 @@ TEST(RenderGolden, CaptureOfAGroupIncludesWhatIsOffScreen) {
   o.headless = true;
   o.width = 480;
   o.height = 320;
-  o.resourceDirs = {dir};
-  Engine e(o);
+  Files files{{dir}, {}};
+  Engine e(o, files);
   auto g = make<Group>(&e.stage());
   auto r = make<Rect>(g.get(), 200, 100);
   r->setAnchor(0, 0);

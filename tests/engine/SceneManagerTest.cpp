@@ -59,7 +59,8 @@ struct SceneFixture : ::testing::Test {
     o.height = 320;  // content 960 x 640
     return o;
   }
-  Engine e{options()};
+  Files files{{}, {}};
+  Engine e{options(), files};
   SceneManager& scenes = e.scenes();
   Lines log;
 
@@ -271,7 +272,8 @@ TEST(SceneDriver, TheSceneLineNamesTheCurrentSceneAndTheOverlay) {
   o.headless = true;
   o.width = 480;
   o.height = 320;
-  Engine e(o);
+  Files files{{}, {}};
+  Engine e(o, files);
   std::ostringstream out;
   HeadlessDriver d(e, out);
   EXPECT_EQ(d.runLine("scene"), "");

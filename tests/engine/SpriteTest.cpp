@@ -5,7 +5,6 @@
 
 #include "engine/Engine.hpp"
 #include "engine/display/Sprite.hpp"
-#include "engine/render/Assets.hpp"
 #include "support/Images.hpp"
 
 using namespace engine;
@@ -43,6 +42,7 @@ const char* kSheetJson = R"({
 
 struct SpriteFixture : ::testing::Test {
   fs::path dir = testsupport::tempDir("sprite");
+  std::unique_ptr<Files> files;
   std::unique_ptr<Engine> engine;
 
   void SetUp() override {
@@ -53,17 +53,17 @@ struct SpriteFixture : ::testing::Test {
     o.headless = true;
     o.width = 1136;
     o.height = 640;  // one pixel per unit
-    o.resourceDirs = {dir};
-    engine = std::make_unique<Engine>(o);
-    Assets::instance().clearMissing();
+    files = std::make_unique<Files>(std::vector<fs::path>{dir}, dir / "documents");
+    engine = std::make_unique<Engine>(o, *files);
   }
   void TearDown() override {
     engine.reset();
+    files.reset();
     fs::remove_all(dir);
   }
 
   std::shared_ptr<Sprite> sprite(const std::string& texture, std::vector<SpriteSequence> seqs = {}) {
-    auto sheet = ImageSheet::load(texture, "assets/sheet.json");
+    auto sheet = ImageSheet::load(*files, texture, "assets/sheet.json");
     EXPECT_TRUE(sheet);
     return make<Sprite>(&engine->stage(), engine->runtime(), sheet, std::move(seqs));
   }
@@ -279,13 +279,13 @@ TEST_F(SpriteFixture, BadSheetsAndMissingTextures) {
   EXPECT_EQ(s->numFrames(), 1);
   EXPECT_EQ(s->sheetFrame(), 3);
   // A missing sheet file or a missing texture is reported, and the sprite draws a placeholder.
-  EXPECT_EQ(ImageSheet::load("assets/x.png", "assets/none.json"), nullptr);
+  EXPECT_EQ(ImageSheet::load(*files, "assets/x.png", "assets/none.json"), nullptr);
   auto missing = make<Sprite>(&engine->stage(), engine->runtime(),
-                              ImageSheet::load("assets/gone.png", "assets/sheet.json"));
+                              ImageSheet::load(*files, "assets/gone.png", "assets/sheet.json"));
   missing->setPosition(400, 400);
   EXPECT_NE(colourName(screenPixel(400, 400)), "background");
-  EXPECT_TRUE(Assets::instance().missingReported().count("assets/gone.png"));
-  EXPECT_TRUE(Assets::instance().missingReported().count("assets/none.json"));
+  EXPECT_TRUE(files->missingReported().count("assets/gone.png"));
+  EXPECT_TRUE(files->missingReported().count("assets/none.json"));
   // Sequences read from their JSON records.
   auto seq = SpriteSequence::fromJson(
       nlohmann::json::parse(R"({"name": "close", "frames": [4, 3, 2, 1], "time": 200, "loopCount": 1})"));

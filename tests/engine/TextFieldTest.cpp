@@ -20,7 +20,8 @@ struct FieldFixture : ::testing::Test {
     o.height = 320;
     return o;
   }
-  Engine e{options()};
+  Files files{{}, {}};
+  Engine e{options(), files};
   Lines log;
 
   TextFieldPtr field(const std::string& name, float x, float y) {

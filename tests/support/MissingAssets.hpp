@@ -1,30 +1,34 @@
 #pragma once
 // The hook that screen tests use to fail on any picture, sound or font the engine could not find:
-// make a NoMissingAssets before opening screens; when it goes out of scope (or on check()) every
-// "missing asset:" report since then fails the test, listing the names.
+// make a NoMissingAssets on the run's Files; when it goes out of scope (or on check()) every
+// "missing asset:" report on those files since they were made (or since the last check) fails the
+// test, listing the names.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/render/Assets.hpp"
+#include "engine/files/Files.hpp"
 
 namespace testsupport {
 
 class NoMissingAssets {
  public:
-  NoMissingAssets() { engine::Assets::instance().clearMissing(); }
+  explicit NoMissingAssets(const engine::Files& files) : files_(files) {}
   ~NoMissingAssets() { check(); }
   NoMissingAssets(const NoMissingAssets&) = delete;
   NoMissingAssets& operator=(const NoMissingAssets&) = delete;
 
   void check() {
-    auto missing = engine::Assets::instance().missingReported();
+    auto missing = files_.missingReported();
     std::string list;
     for (const auto& m : missing) list += "\n  missing asset: " + m;
     EXPECT_TRUE(missing.empty()) << missing.size() << " asset(s) reported missing:" << list;
-    engine::Assets::instance().clearMissing();
+    files_.clearMissing();
   }
+
+ private:
+  const engine::Files& files_;
 };
 
 }  // namespace testsupport

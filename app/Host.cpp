@@ -1,0 +1,59 @@
+#include "app/Host.hpp"
+
+#include "app/config.hpp"
+#include "engine/settings/Settings.hpp"
+
+namespace app {
+namespace fs = std::filesystem;
+
+namespace {
+
+engine::EnvLookup environmentOf(const HostOptions& o) {
+  return o.environment ? engine::mapEnvironment(*o.environment) : engine::processEnvironment();
+}
+
+std::vector<fs::path> resourceDirs(const HostOptions& o) {
+  std::vector<fs::path> dirs = o.packs;
+  for (auto& d : builtInResourceDirs()) dirs.push_back(std::move(d));
+  return dirs;
+}
+
+fs::path documentsDir(const HostOptions& o) {
+  if (!o.documentsDir.empty()) return o.documentsDir;
+  auto env = environmentOf(o);
+  return engine::userDataFolder(env("XDG_DATA_HOME").value_or(""), env("HOME").value_or(""),
+                                config::kAppFolder);
+}
+
+engine::EngineOptions engineOptions(const HostOptions& o) {
+  engine::EngineOptions e;
+  e.headless = o.headless;
+  e.headlessGpu = o.headlessGpu;
+  e.width = o.width;
+  e.height = o.height;
+  e.title = config::kAppName;
+  return e;
+}
+
+engine::PlatformOptions platformOptions(const HostOptions& o) {
+  engine::PlatformOptions p;
+  p.settingsFile = o.settingsFile;
+  p.profile = o.profile;
+  p.headless = o.headless;
+  p.recording = o.recording;
+  p.environment = o.environment;
+  return p;
+}
+
+}  // namespace
+
+std::vector<fs::path> builtInResourceDirs() {
+  return {PIMBOLO_GENERATED_RESOURCES, PIMBOLO_SOURCE_RESOURCES};
+}
+
+Host::Host(const HostOptions& options)
+    : files(resourceDirs(options), documentsDir(options)),
+      engine(engineOptions(options), files),
+      platform(engine.runtime(), files, platformOptions(options)) {}
+
+}  // namespace app
