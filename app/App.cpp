@@ -2,13 +2,25 @@
 
 #include <cstdlib>
 
+#include "app/NotificationController.hpp"
 #include "app/config.hpp"
 #include "app/game/ActivityRecord.hpp"
+#include "app/game/AppData.hpp"
+#include "app/game/GameController.hpp"
+#include "app/game/GamesList.hpp"
 #include "app/plugin/Veltrand.hpp"
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/scene/ParentsGuide.hpp"
 #include "app/scene/Splash.hpp"
+#include "app/utilities/BubbleConfetti.hpp"
+#include "app/utilities/ConfettiParticles.hpp"
+#include "app/utilities/FileUtility.hpp"
+#include "app/utilities/ParticleSpark.hpp"
+#include "app/utilities/SoundController.hpp"
 #include "app/utilities/UniversalLinks.hpp"
+#include "app/utilities/utilities.hpp"
+#include "engine/native/NativeServices.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/scene/SceneManager.hpp"
 
 namespace app {

@@ -8,6 +8,7 @@
 
 #include "app/Kept.hpp"
 #include "app/Services.hpp"
+#include "engine/Engine.hpp"
 #include "engine/native/SystemEvents.hpp"
 
 namespace app {

@@ -4,7 +4,11 @@
 
 #include "app/ProjectModules.hpp"
 #include "app/Services.hpp"
+#include "app/utilities/FileUtility.hpp"
+#include "app/utilities/utilities.hpp"
+#include "engine/Engine.hpp"
 #include "engine/platform/Console.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/scene/SceneManager.hpp"
 
 namespace app {

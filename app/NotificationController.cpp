@@ -5,7 +5,9 @@
 #include "app/OneSignalNotifications.hpp"
 #include "app/Services.hpp"
 #include "app/utilities/AmplitudeUtil.hpp"
+#include "engine/Engine.hpp"
 #include "engine/platform/Console.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace app {
 

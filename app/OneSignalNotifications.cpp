@@ -1,8 +1,12 @@
 #include "app/OneSignalNotifications.hpp"
 
 #include "app/Services.hpp"
+#include "app/utilities/device.hpp"
+#include "engine/device/DeviceProfile.hpp"
 #include "engine/files/Json.hpp"
+#include "engine/net/Http.hpp"
 #include "engine/platform/Console.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/settings/Settings.hpp"
 
 namespace app::OneSignalNotifications {

@@ -6,26 +6,33 @@
 #include <string>
 
 #include "app/Geometry.hpp"
-#include "app/NotificationController.hpp"
-#include "app/game/AppData.hpp"
-#include "app/game/GameController.hpp"
-#include "app/game/GamesList.hpp"
-#include "app/utilities/AmplitudeUtil.hpp"
-#include "app/utilities/BubbleConfetti.hpp"
-#include "app/utilities/ConfettiParticles.hpp"
-#include "app/utilities/FileUtility.hpp"
 #include "app/utilities/Globals.hpp"
-#include "app/utilities/ParticleSpark.hpp"
-#include "app/utilities/SoundController.hpp"
-#include "app/utilities/device.hpp"
-#include "app/utilities/utilities.hpp"
-#include "engine/Engine.hpp"
-#include "engine/platform/Platform.hpp"
+
+// Declared only: a file that uses a service includes that service's header, so that the whole
+// tree is not compiled into every file that names the services object.
+namespace engine {
+class Engine;
+class Platform;
+}  // namespace engine
 
 namespace app {
 
+struct Device;
+class Utility;
+class FileUtility;
+class GamesList;
+class GameController;
+class SoundController;
+class ConfettiParticlesModule;
+class BubbleConfettiModule;
+class ParticleSpark;
+class AppData;
+class AmplitudeUtil;
+class NotificationController;
+
 struct Services {
-  Services(engine::Engine& e, engine::Platform& p) : engine(e), platform(p) {}
+  Services(engine::Engine& e, engine::Platform& p);
+  ~Services();  // in Services.cpp, where the services' types are complete
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
 

@@ -3,7 +3,9 @@
 #include "app/Services.hpp"
 #include "app/game/NavigationParameters.hpp"
 #include "app/utilities/SoundController.hpp"
+#include "engine/Engine.hpp"
 #include "engine/platform/Console.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/scene/SceneManager.hpp"
 
 namespace app {

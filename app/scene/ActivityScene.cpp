@@ -1,7 +1,10 @@
 #include "app/scene/ActivityScene.hpp"
 
 #include "app/Services.hpp"
+#include "app/game/GameController.hpp"
 #include "app/utilities/Congratulations.hpp"
+#include "app/utilities/SoundController.hpp"
+#include "engine/Engine.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "app/Services.hpp"
 #include "app/scene/HomeButton.hpp"
+#include "engine/Engine.hpp"
 #include "engine/scene/SceneManager.hpp"
 
 namespace app {

@@ -1,6 +1,10 @@
 #include "app/scene/LevelSelectionScene.hpp"
 
 #include "app/Services.hpp"
+#include "app/game/Game.hpp"
+#include "app/game/GameController.hpp"
+#include "app/utilities/SoundController.hpp"
+#include "engine/Engine.hpp"
 #include "engine/input/PressTracker.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/widgets/ScrollView.hpp"

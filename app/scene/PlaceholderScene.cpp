@@ -1,7 +1,10 @@
 #include "app/scene/PlaceholderScene.hpp"
 
 #include "app/Services.hpp"
+#include "app/game/Game.hpp"
+#include "app/game/GameController.hpp"
 #include "app/utilities/ButtonUtility.hpp"
+#include "app/utilities/SoundController.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/scene/SceneManager.hpp"

@@ -5,6 +5,9 @@
 #include <cctype>
 
 #include "app/Services.hpp"
+#include "app/game/Game.hpp"
+#include "app/game/GameController.hpp"
+#include "app/utilities/utilities.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/platform/Console.hpp"
 #include "engine/widgets/ScrollView.hpp"

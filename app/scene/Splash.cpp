@@ -1,6 +1,10 @@
 #include "app/scene/Splash.hpp"
 
+#include "app/NotificationController.hpp"
 #include "app/Services.hpp"
+#include "app/game/GameController.hpp"
+#include "app/utilities/SoundController.hpp"
+#include "engine/Engine.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/scene/SceneManager.hpp"

@@ -1,6 +1,7 @@
 #include "app/sceneWidgets/RateFeedbackPopup.hpp"
 
 #include "app/Services.hpp"
+#include "engine/Engine.hpp"
 
 namespace app {
 

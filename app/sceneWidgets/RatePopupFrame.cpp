@@ -1,6 +1,7 @@
 #include "app/sceneWidgets/RatePopupFrame.hpp"
 
 #include "app/Services.hpp"
+#include "engine/Engine.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/render/Renderer.hpp"

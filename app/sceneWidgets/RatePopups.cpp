@@ -3,6 +3,7 @@
 #include "app/Services.hpp"
 #include "app/sceneWidgets/RateFeedbackPopup.hpp"
 #include "app/sceneWidgets/RateUsPopup.hpp"
+#include "app/utilities/utilities.hpp"
 
 namespace app {
 

@@ -4,8 +4,11 @@
 #include <cctype>
 
 #include "app/Services.hpp"
+#include "app/utilities/device.hpp"
+#include "engine/Engine.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/platform/Console.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace app {
 

@@ -8,6 +8,7 @@
 #include "engine/files/Files.hpp"
 #include "engine/files/Json.hpp"
 #include "engine/platform/Console.hpp"
+#include "engine/platform/Platform.hpp"
 #include "engine/settings/Settings.hpp"
 
 namespace app {

@@ -1,6 +1,9 @@
 #include "app/utilities/CelebrationEffect.hpp"
 
 #include "app/Services.hpp"
+#include "app/utilities/SoundController.hpp"
+#include "app/utilities/utilities.hpp"
+#include "engine/Engine.hpp"
 
 namespace app {
 

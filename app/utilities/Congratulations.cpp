@@ -4,6 +4,9 @@
 #include "app/utilities/Confetti.hpp"
 #include "app/utilities/Fruit.hpp"
 #include "app/utilities/GiftBox.hpp"
+#include "app/utilities/SoundController.hpp"
+#include "app/utilities/utilities.hpp"
+#include "engine/Engine.hpp"
 #include "engine/platform/Console.hpp"
 
 namespace app {

@@ -4,6 +4,8 @@
 #include "app/scene/HomeButton.hpp"
 #include "app/sceneWidgets/ParentalButtons.hpp"
 #include "app/utilities/ButtonUtility.hpp"
+#include "app/utilities/utilities.hpp"
+#include "engine/Engine.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/render/Fonts.hpp"

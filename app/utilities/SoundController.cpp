@@ -1,6 +1,10 @@
 #include "app/utilities/SoundController.hpp"
 
 #include "app/Services.hpp"
+#include "app/game/AppData.hpp"
+#include "engine/Engine.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace app {
 

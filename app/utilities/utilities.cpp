@@ -6,10 +6,16 @@
 
 #include "app/Services.hpp"
 #include "app/config.hpp"
+#include "app/game/AppData.hpp"
 #include "app/sceneWidgets/RatePopups.hpp"
 #include "app/utilities/ParentalGate.hpp"
+#include "app/utilities/device.hpp"
+#include "engine/Engine.hpp"
+#include "engine/device/DeviceProfile.hpp"
 #include "engine/display/DisplayObject.hpp"
+#include "engine/native/NativeServices.hpp"
 #include "engine/platform/Console.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace app {
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "AppHarness.hpp"
+#include "app/game/GameController.hpp"
+#include "app/game/GamesList.hpp"
 #include "app/scene/ActivityScene.hpp"
 #include "app/utilities/Congratulations.hpp"
 #include "app/utilities/SoundController.hpp"

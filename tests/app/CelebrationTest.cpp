@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "AppHarness.hpp"
-#include "support/MissingAssets.hpp"
 #include "app/utilities/Congratulations.hpp"
 #include "app/utilities/SoundController.hpp"
+#include "app/utilities/utilities.hpp"
+#include "support/MissingAssets.hpp"
 
 using app::Congratulations;
 using app::SoundController;

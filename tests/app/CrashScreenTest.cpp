@@ -9,6 +9,8 @@
 #include "app/ErrorController.hpp"
 #include "app/ErrorViewUI.hpp"
 #include "app/ProjectModules.hpp"
+#include "app/game/AppData.hpp"
+#include "app/game/GamesList.hpp"
 
 using app::ErrorController;
 using app::ErrorViewUI;

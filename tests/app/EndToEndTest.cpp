@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "AppHarness.hpp"
+#include "app/game/GameController.hpp"
+#include "app/game/GamesList.hpp"
 #include "app/game/NavigationParameters.hpp"
 #include "app/scene/PlaceholderScene.hpp"
 

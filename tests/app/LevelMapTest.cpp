@@ -6,7 +6,10 @@
 #include <memory>
 
 #include "AppHarness.hpp"
+#include "app/game/GameController.hpp"
+#include "app/game/GamesList.hpp"
 #include "app/scene/PlayingLevelSelection.hpp"
+#include "app/utilities/SoundController.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/widgets/ScrollView.hpp"

@@ -7,12 +7,15 @@
 #include <set>
 
 #include "AppHarness.hpp"
+#include "app/game/GameController.hpp"
+#include "app/game/GamesList.hpp"
 #include "app/game/NavigationParameters.hpp"
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/sceneWidgets/GameThumbnail.hpp"
 #include "app/sceneWidgets/GameTitle.hpp"
 #include "app/sceneWidgets/ThumbAnimations/AiDoodleAnimation.hpp"
 #include "app/sceneWidgets/ThumbAnimations/PairPuzzleThumbAnim.hpp"
+#include "app/utilities/SoundController.hpp"
 #include "app/utilities/TailingStars.hpp"
 #include "app/utilities/device.hpp"
 #include "app/utilities/utilities.hpp"

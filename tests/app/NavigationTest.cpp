@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "AppHarness.hpp"
+#include "app/game/GameController.hpp"
+#include "app/game/GamesList.hpp"
+#include "app/utilities/SoundController.hpp"
 #include "engine/display/Text.hpp"
 
 using apptest::Harness;

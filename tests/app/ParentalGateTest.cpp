@@ -3,9 +3,11 @@
 #include <sstream>
 
 #include "AppHarness.hpp"
+#include "app/game/GamesList.hpp"
 #include "app/scene/ParentsGuide.hpp"
 #include "app/sceneWidgets/ParentalButtons.hpp"
 #include "app/utilities/ParentalGate.hpp"
+#include "app/utilities/utilities.hpp"
 #include "engine/headless/Driver.hpp"
 #include "support/MissingAssets.hpp"
 

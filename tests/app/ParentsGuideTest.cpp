@@ -2,10 +2,12 @@
 
 #include "AppHarness.hpp"
 #include "app/config.hpp"
+#include "app/game/AppData.hpp"
 #include "app/scene/ParentsGuide.hpp"
 #include "app/sceneWidgets/RatePopups.hpp"
 #include "app/sceneWidgets/RateUsPopup.hpp"
 #include "app/utilities/SoundController.hpp"
+#include "app/utilities/utilities.hpp"
 #include "engine/widgets/ScrollView.hpp"
 #include "support/MissingAssets.hpp"
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "AppHarness.hpp"
+#include "app/game/AppData.hpp"
 #include "app/sceneWidgets/RateFeedbackPopup.hpp"
 #include "app/sceneWidgets/RatePopups.hpp"
 #include "app/sceneWidgets/RateUsPopup.hpp"
+#include "app/utilities/utilities.hpp"
 #include "support/MissingAssets.hpp"
 
 using app::RatePopupFrame;

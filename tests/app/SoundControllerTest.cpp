@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AppHarness.hpp"
+#include "app/game/AppData.hpp"
 #include "app/utilities/SoundController.hpp"
 
 using app::SoundController;

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "AppHarness.hpp"
+#include "app/NotificationController.hpp"
 #include "app/scene/Splash.hpp"
+#include "app/utilities/SoundController.hpp"
 #include "support/StandIn.hpp"
 
 using app::SoundController;

@@ -2,6 +2,9 @@
 
 #include "AppHarness.hpp"
 #include "app/Geometry.hpp"
+#include "app/game/AppData.hpp"
+#include "app/game/GamesList.hpp"
+#include "app/utilities/SoundController.hpp"
 
 using apptest::Harness;
 using apptest::HarnessOptions;

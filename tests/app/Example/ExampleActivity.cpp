@@ -1,6 +1,8 @@
 #include "ExampleActivity.hpp"
 
 #include "app/Services.hpp"
+#include "app/game/Game.hpp"
+#include "app/game/GameController.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
 

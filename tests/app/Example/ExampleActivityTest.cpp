@@ -8,6 +8,7 @@
 #include "ExampleActivity.hpp"
 #include "ExampleRecord.hpp"
 #include "app/AppHarness.hpp"
+#include "app/game/GamesList.hpp"
 
 using app::example::ExampleActivity;
 using apptest::Harness;
