@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <optional>
+#include <regex>
 #include <sstream>
 
 #include "engine/widgets/ScrollView.hpp"
+#include "engine/widgets/TextField.hpp"
 
 namespace engine {
 namespace {
@@ -36,6 +40,39 @@ bool parseFloat(const std::string& s, float& out) {
   } catch (...) {
     return false;
   }
+}
+
+// A duration in ms that a script may ask for: at most a day.
+bool durationArg(float v) {
+  return v >= 0 && v <= 86400000.0f;
+}
+
+// Calls fn on every shown object under root, topmost (last drawn) first, until fn returns true.
+bool forEachShown(const DisplayObject& root, const std::function<bool(const DisplayObject&)>& fn) {
+  if (!root.isVisible || root.alpha <= 0) return false;
+  if (auto* g = dynamic_cast<const Group*>(&root)) {
+    const auto& kids = g->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+      if (forEachShown(**it, fn)) return true;
+  }
+  return fn(root);
+}
+
+std::optional<Point> centreOf(const DisplayObject& o) {
+  Bounds b = o.contentBounds();
+  if (b.empty()) return std::nullopt;
+  return Point{(b.xMin + b.xMax) * 0.5f, (b.yMin + b.yMax) * 0.5f};
+}
+
+// The text after the command word, as written (a text to type may hold several spaces).
+std::string restOfLine(const std::string& raw) {
+  size_t at = raw.find_first_not_of(" \t");
+  at = raw.find_first_of(" \t", at);
+  at = raw.find_first_not_of(" \t", at);
+  if (at == std::string::npos) return "";
+  std::string rest = raw.substr(at);
+  while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n')) rest.pop_back();
+  return rest;
 }
 
 }  // namespace
@@ -167,6 +204,95 @@ std::string HeadlessDriver::runLine(const std::string& raw) {
     }
     e_.touch().inject(TouchEvent::Ended, x2, y2, 0);
     rt.advance(frame);
+    return "";
+  }
+  if (cmd == "dragid") {
+    if (!need(3) || !nums(3, 1) || !durationArg(f[0]) || (w.size() > 4 && !nums(3, 3)))
+      return "dragid takes FROM TO MS [DX DY]";
+    const Ms ms = static_cast<Ms>(f[0]);
+    const float offX = f.size() > 1 ? f[1] : 0, offY = f.size() > 1 ? f[2] : 0;
+    rt.drainQueue();
+    const Bounds screen = Bounds::of(0, 0, e_.contentWidth(), e_.contentHeight());
+    std::optional<Point> start;
+    std::string target;
+    // The pattern comes from the script: one the library rejects, when built or while matching
+    // (too complex, too deep), is a bad line, not a crash.
+    try {
+      const std::regex from(w[1]);
+      forEachShown(e_.stage(), [&](const DisplayObject& o) {
+        std::smatch m;
+        if (o.id.empty() || !std::regex_match(o.id, m, from)) return false;
+        std::optional<Point> c = centreOf(o);
+        if (!c || !screen.contains(c->x, c->y)) return false;
+        std::string to = m.format(w[2]);
+        if (!findShownById(e_.stage(), to)) return false;
+        start = c;
+        target = std::move(to);
+        return true;
+      });
+    } catch (const std::regex_error& err) {
+      return "dragid: " + w[1] + " is not a usable regular expression (" + err.what() + ")";
+    }
+    if (!start) {
+      out_ << "dragid: nothing shown matches " << w[1] << " with its " << w[2] << " shown\n";
+      out_.flush();
+      return "";
+    }
+    Point aim{start->x + offX, start->y + offY};
+    auto reaim = [&] {
+      if (DisplayObject* t = findShownById(e_.stage(), target))
+        if (std::optional<Point> c = centreOf(*t)) aim = {c->x + offX, c->y + offY};
+    };
+    reaim();
+    const int steps = std::max(1, static_cast<int>(static_cast<float>(ms) / (1000.0f / kFramesPerSecond)));
+    Point at = *start;
+    e_.touch().inject(TouchEvent::Began, at.x, at.y, 0);
+    for (int i = 1; i <= steps; ++i) {
+      rt.advance(ms / steps);
+      reaim();  // the target may move while the finger travels
+      float t = float(i) / steps;
+      at = {start->x + (aim.x - start->x) * t, start->y + (aim.y - start->y) * t};
+      e_.touch().inject(TouchEvent::Moved, at.x, at.y, 0);
+    }
+    e_.touch().inject(TouchEvent::Ended, at.x, at.y, 0);
+    rt.advance(frame);
+    return "";
+  }
+  if (cmd == "tapif") {
+    if (!need(1)) return "tapif takes an ID";
+    std::string why;
+    if (!tapById(e_, w[1], &why)) {
+      out_ << "tapif: " << why << "\n";
+      out_.flush();
+    }
+    return "";
+  }
+  if (cmd == "type") {
+    std::string text = restOfLine(raw);
+    if (text.empty()) return "type takes a TEXT";
+    std::shared_ptr<TextField> field = e_.keyboardFocus();
+    if (!field) return "type: no text field holds the keyboard";
+    // A character at a time, as a keyboard sends them.
+    for (size_t i = 0; i < text.size();) {
+      size_t n = 1;
+      while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+      field->insertText(text.substr(i, n));
+      i += n;
+    }
+    rt.advance(frame);
+    return "";
+  }
+  if (cmd == "until") {
+    if (!need(1) || (w.size() > 2 && (!nums(2, 1) || !durationArg(f[0])))) return "until takes an ID [MS]";
+    const int ms = w.size() > 2 ? static_cast<int>(f[0]) : 10000;
+    const std::string& id = w[1];
+    if (!rt.runUntil([&] { return findShownById(e_.stage(), id) != nullptr; }, ms))
+      return id + " not shown after " + std::to_string(ms) + " ms";
+    return "";
+  }
+  if (cmd == "settle") {
+    if (!nums(1, 1) || !durationArg(f[0])) return "settle takes a number of milliseconds";
+    rt.runUntil([] { return false; }, static_cast<int>(f[0]));
     return "";
   }
   if (cmd == "key") {

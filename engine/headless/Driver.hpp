@@ -2,11 +2,19 @@
 // The headless driver: runs a script of touches, waits, keys, screenshots and tree dumps on the
 // virtual clock, so a script runs as fast as the machine allows and always gives the same result.
 //
-// Lines: wait MS | tap X Y | tapid ID | touch began|moved|ended|cancelled X Y [ID] |
-//        drag X1 Y1 X2 Y2 MS | key NAME | screenshot FILE.png | scene | tree FILE.json |
-//        suspend | resume | quit
+// Lines: wait MS | tap X Y | tapid ID | tapif ID | touch began|moved|ended|cancelled X Y [ID] |
+//        drag X1 Y1 X2 Y2 MS | dragid FROM TO MS [DX DY] | type TEXT | until ID [MS] | settle MS |
+//        key NAME | screenshot FILE.png | scene | tree FILE.json | suspend | resume | quit
 // tapid taps the centre of the topmost shown object with that id, so scripts need no coordinates;
-// the scroll views that hold it are first scrolled just far enough to show it.
+// the scroll views that hold it are first scrolled just far enough to show it. tapif does the same
+// when the id is shown, and otherwise prints a line and goes on.
+// dragid drags the topmost shown object on the screen whose id matches the regular expression
+// FROM (whole) and whose TO is shown, in MS, onto TO's centre (offset by DX DY); $1.. in TO are
+// FROM's groups, and the finger re-aims at TO's centre every frame. With no such object it prints a
+// line and drags nothing.
+// type sends TEXT (the rest of the line) a character at a time to the field holding the keyboard.
+// until runs frames, delivering the completions of other threads (network, zip), until ID is shown,
+// and fails after MS of real time (10000 by default); settle does the same for MS of real time.
 // Blank lines and lines starting with # are skipped.
 
 #include <functional>
