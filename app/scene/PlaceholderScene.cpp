@@ -5,6 +5,7 @@
 #include "app/game/GameController.hpp"
 #include "app/utilities/ButtonUtility.hpp"
 #include "app/utilities/SoundController.hpp"
+#include "engine/Engine.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/scene/SceneManager.hpp"

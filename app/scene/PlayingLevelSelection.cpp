@@ -8,6 +8,7 @@
 #include "app/game/Game.hpp"
 #include "app/game/GameController.hpp"
 #include "app/utilities/utilities.hpp"
+#include "engine/Engine.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/platform/Console.hpp"
 #include "engine/widgets/ScrollView.hpp"

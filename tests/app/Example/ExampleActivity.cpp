@@ -3,6 +3,7 @@
 #include "app/Services.hpp"
 #include "app/game/Game.hpp"
 #include "app/game/GameController.hpp"
+#include "engine/Engine.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
 
