@@ -293,3 +293,28 @@ TEST(AssetGenerator, ReadsEveryManifestOfTheFolderUnderOneVoice) {
   EXPECT_NE(runGenerator(args, out), 0);
   EXPECT_NE(out.find("Sounds.json: voice \"speed\" differs from Menu.json's"), std::string::npos) << out;
 }
+
+TEST(AssetGenerator, WritesTheSameBytesOnEveryRun) {
+  // Noise, and the dither of a note sequence's encoding, are random unless sox is told otherwise.
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "manifest");
+  json assets = json::array({
+      {{"path", "noise.mp3"}, {"recipe", "synth"}, {"sox", {"synth", "0.3", "brownnoise"}}},
+      {{"path", "bell.caf"},
+       {"recipe", "tones"},
+       {"bpm", 300},
+       {"tracks", {{{"wave", "bell"}, {"notes", "G5:1 C6:1"}, {"volume", 0.5}, {"decay", 3}}}}},
+  });
+  std::ofstream(dir / "manifest/test.json") << json{{"assets", assets}}.dump();
+  std::string out;
+  for (const char* run : {"one", "two"})
+    ASSERT_EQ(runGenerator("--manifest \"" + (dir / "manifest").string() + "\" --out \"" +
+                               (dir / run).string() + "\"",
+                           out),
+              0)
+        << out;
+  for (const char* f : {"noise.mp3", "bell.caf"}) {
+    ASSERT_TRUE(fs::is_regular_file(dir / "one" / f)) << f;
+    EXPECT_EQ(testsupport::readText(dir / "one" / f), testsupport::readText(dir / "two" / f)) << f;
+  }
+}

@@ -1,5 +1,6 @@
 // Sound recipes: spoken lines (espeak-ng), effects from sox's synthesiser, and note sequences
-// synthesised here; every one is encoded to MP3 by sox.
+// synthesised here; every one is encoded to MP3 by sox. sox runs in its repeatable mode (-R), so its
+// noise and dither are the same on every run and a rebuild writes the same bytes.
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -165,7 +166,7 @@ std::string encode(const fs::path& wav, const fs::path& file, const std::vector<
                    const Settings& s) {
   fs::path tmp = file;
   tmp += ".part";
-  std::vector<std::string> args{"sox", wav.string()};
+  std::vector<std::string> args{"sox", "-R", wav.string()};
   if (file.extension() == ".caf")
     args.insert(args.end(), {"-t", "caf", tmp.string()});
   else
@@ -210,8 +211,8 @@ std::string makeSound(const json& spec, const fs::path& file, const Settings& s)
               scratch(s, ".log"));
     fs::remove(txt, ec);
   } else if (recipe == "synth") {
-    std::vector<std::string> args{"sox", "-n", "-r", std::to_string(kRate), "-c",
-                                  "1",   "-b", "16", wav.string()};
+    std::vector<std::string> args{"sox", "-R", "-n", "-r", std::to_string(kRate),
+                                  "-c",  "1",  "-b", "16", wav.string()};
     for (auto& a : strings(spec.value("sox", json::array()))) args.push_back(a);
     err = run(args, scratch(s, ".log"));
   } else if (recipe == "tones") {
