@@ -1,9 +1,11 @@
 #include "app/sceneWidgets/RatePopups.hpp"
 
 #include "app/Services.hpp"
+#include "app/game/AppData.hpp"
 #include "app/sceneWidgets/RateFeedbackPopup.hpp"
 #include "app/sceneWidgets/RateUsPopup.hpp"
 #include "app/utilities/utilities.hpp"
+#include "engine/platform/Console.hpp"
 
 namespace app {
 
@@ -22,6 +24,22 @@ void RatePopups::clear() {
   }
   rate_.reset();
   feedback_.reset();
+}
+
+bool RatePopups::isDue(const AppData& store, int64_t now) {
+  const long long launches = store.number("number_of_app_launches");
+  std::optional<nlohmann::json> shown = store.getAttribute("rate_us_popup_shown_date");
+  if (shown && !shown->is_number()) {
+    engine::consoleLine("rate_us_popup_shown_date is not a number; treated as never shown");
+    shown.reset();
+  }
+  if (launches < 2) return false;
+  return !shown || now - shown->get<int64_t>() >= kRepeatSeconds;
+}
+
+void RatePopups::openAutomatic(AppData& store, int64_t now) {
+  open();
+  store.putAndSaveAttribute("rate_us_popup_shown_date", now);
 }
 
 void RatePopups::open() {

@@ -4,11 +4,13 @@
 // marked as rating feedback. Opening again removes the earlier pair first; the holder's end
 // removes what it holds.
 
+#include <cstdint>
 #include <memory>
 
 namespace app {
 
 struct Services;
+class AppData;
 class RateUsPopup;
 class RateFeedbackPopup;
 
@@ -18,6 +20,14 @@ class RatePopups {
   ~RatePopups();
   RatePopups(const RatePopups&) = delete;
   RatePopups& operator=(const RatePopups&) = delete;
+
+  // The automatic popup's rule: due once the app has been launched twice, and again once
+  // kRepeatSeconds have passed since it was last shown (a shown date that is not a number counts
+  // as never shown, with a console line). `now` is in seconds since the epoch.
+  static constexpr int64_t kRepeatSeconds = 30 * 24 * 3600;
+  static bool isDue(const AppData& store, int64_t now);
+  // Opens the rating popup and records `now` as the date it was last shown.
+  void openAutomatic(AppData& store, int64_t now);
 
   // Removes the earlier popups, then makes and shows a rating popup.
   void open();

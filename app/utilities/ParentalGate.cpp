@@ -53,6 +53,14 @@ std::shared_ptr<ParentalGate> ParentalGate::init(Services& services, Options opt
   return gate;
 }
 
+std::shared_ptr<ParentalGate> ParentalGate::open(Services& services, Options options,
+                                                 const std::shared_ptr<ParentalGate>& replacing) {
+  if (replacing) replacing->dismiss();
+  auto gate = init(services, std::move(options));
+  gate->show();
+  return gate;
+}
+
 void ParentalGate::build() {
   const Geometry& geo = s_.geometry;
   // The gate takes every touch from the moment it is made, while still transparent too, so

@@ -35,6 +35,9 @@ class ParentalGate : public WidgetGroup {
 
   // Builds the gate on the stage, fully transparent, with a newly drawn question.
   static std::shared_ptr<ParentalGate> init(Services& services, Options options);
+  // Dismisses `replacing` (a gate still up), then builds a new gate and fades it in.
+  static std::shared_ptr<ParentalGate> open(Services& services, Options options,
+                                            const std::shared_ptr<ParentalGate>& replacing);
 
   ParentalGate(Services& services, Options options);
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "app/Services.hpp"
-#include "app/config.hpp"
 #include "app/game/AppData.hpp"
 #include "app/sceneWidgets/RatePopups.hpp"
 #include "app/utilities/ParentalGate.hpp"
@@ -163,88 +162,22 @@ std::string Utility::getFileNameFromURL(const std::string& url) {
 }
 
 std::string Utility::supportMailBody(const Services& s, const EmailOptions& options) const {
-  const engine::DeviceInfo& info = s.platform.device();
-  auto orElse = [](const std::string& v, const char* fallback) {
-    return v.empty() ? std::string(fallback) : v;
-  };
-  const bool android = s.device && s.device->isAndroid;
-  const bool apple = s.device && s.device->isApple;
-  std::vector<std::string> lines = {
-      "",
-      "",
-      "--[[Pimbolo Quillet Support Info]]--",
-      "App Version String : " + orElse(config::kAppVersion, "NoAppVersionString"),
-      // The platform layer reports no architecture and no device name.
-      "ArchitectureInfo : NoArchitectureInfo",
-      "Manufacturer : " + orElse(info.manufacturer, "NoManufacturer"),
-      "Model : " + orElse(info.model, "NoModel"),
-      "Name : NoName",
-      "Platform : " + orElse(info.platformName, "NoPlatform"),
-      "PlatformVersion : " + orElse(info.platformVersion, "NoPlatformVersion"),
-      "LanguageCode : " + orElse(info.language, "NoLanguageCode"),
-      "CountryCode : " + orElse(info.country, "NoCountryCode"),
-      "LocalLanguage : " + orElse(info.language, "NoLocalLanguage"),
-      "App Version : " + (android ? s.androidVersionString : s.iosVersionString),
-  };
-  if (apple) {
-    auto [wifi, cellular] = getWifiCellularDetails();
-    if (wifi)
-      lines.push_back("Connection : Wifi");
-    else if (cellular)
-      lines.push_back("Connection : Cellular");
-  }
-  lines.push_back(std::string("RateUsFeedback : ") + (options.isRateUsFeedback ? "true" : "false"));
-  if (options.isCrashReport) lines.push_back("CrashReport : true");
-  lines.push_back("");
-  lines.push_back("Write your feedback here.");
-  std::string body;
-  for (size_t i = 0; i < lines.size(); ++i) body += (i ? "\n" : "") + lines[i];
-  return body + "\n";
+  return SupportMail::body(s, options, getWifiCellularDetails());
 }
 
 bool Utility::showEmailPopup(Services& s, const EmailOptions& options) {
-  engine::MailRequest mail;
-  std::string to = s.platform.settings().string(engine::setting::kSupportMail);
-  // Without a support address the composer still opens, and the user fills in the recipient.
-  if (to.empty())
-    engine::consoleLine("support mail: no support address set");
-  else
-    mail.to.push_back(to);
-  mail.subject = "Feedback";
-  mail.body = supportMailBody(s, options);
-  if (options.attachment) {
-    const MailAttachmentSpec& a = *options.attachment;
-    std::optional<engine::fs::path> file = s.platform.files().path(a.filename, a.baseDir);
-    std::error_code ec;
-    if (!file || !engine::fs::is_regular_file(*file, ec))
-      engine::consoleLine("support mail: attachment " + a.filename + " not found; sent without it");
-    else
-      mail.attachments.push_back({*file, a.filename, a.type});
-  }
-  return s.platform.native().composeMail(mail);
+  return SupportMail::compose(s, options, getWifiCellularDetails());
 }
 
 void Utility::parentalCheck(Services& s, std::function<void(bool)> callback) {
-  if (gate_) gate_->dismiss();
-  gate_ = ParentalGate::init(s, {std::move(callback)});
-  gate_->show();
+  gate_ = ParentalGate::open(s, {std::move(callback)}, gate_);
 }
 
 void Utility::showRateUsPopup(Services& s) {
-  if (!s.appData) return;
-  AppData& store = *s.appData;
   const int64_t now = wallClock();
-  const long long launches = store.number("number_of_app_launches");
-  std::optional<nlohmann::json> shown = store.getAttribute("rate_us_popup_shown_date");
-  if (shown && !shown->is_number()) {
-    engine::consoleLine("rate_us_popup_shown_date is not a number; treated as never shown");
-    shown.reset();
-  }
-  if (launches < 2) return;
-  if (shown && now - shown->get<int64_t>() < kRateUsRepeatSeconds) return;
+  if (!s.appData || !RatePopups::isDue(*s.appData, now)) return;
   if (!ratePopups_) ratePopups_ = std::make_unique<RatePopups>(s);
-  ratePopups_->open();
-  store.putAndSaveAttribute("rate_us_popup_shown_date", now);
+  ratePopups_->openAutomatic(*s.appData, now);
 }
 
 }  // namespace app

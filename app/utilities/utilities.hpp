@@ -14,8 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/sceneWidgets/RatePopups.hpp"
+#include "app/utilities/SupportMail.hpp"
 #include "engine/core/Subscription.hpp"
-#include "engine/files/Files.hpp"
 
 namespace engine {
 class DisplayObject;
@@ -25,19 +26,6 @@ namespace app {
 
 struct Services;
 class ParentalGate;
-class RatePopups;
-
-// A file to attach to the support mail: a name inside a folder, and its MIME type.
-struct MailAttachmentSpec {
-  engine::Folder baseDir = engine::Folder::Documents;
-  std::string filename;
-  std::string type;
-};
-struct EmailOptions {
-  bool isRateUsFeedback = false;
-  bool isCrashReport = false;
-  std::optional<MailAttachmentSpec> attachment;
-};
 
 class Utility {
  public:
@@ -108,14 +96,13 @@ class Utility {
   // The support mail's body.
   std::string supportMailBody(const Services& services, const EmailOptions& options) const;
 
-  // Shows the parental gate (replacing one still up); once it has gone, callback(true) when it
-  // was answered, callback(false) when it was closed.
+  // Shows the parental gate (ParentalGate::open), replacing one still up; once it has gone,
+  // callback(true) when it was answered, callback(false) when it was closed.
   void parentalCheck(Services& services, std::function<void(bool)> callback);
   const std::shared_ptr<ParentalGate>& parentalGate() const { return gate_; }
 
-  // The automatic rating popup: shown once the app has been launched twice, and again once
-  // kRateUsRepeatSeconds have passed since it was last shown.
-  static constexpr int64_t kRateUsRepeatSeconds = 30 * 24 * 3600;
+  // The automatic rating popup, when it is due (RatePopups::isDue).
+  static constexpr int64_t kRateUsRepeatSeconds = RatePopups::kRepeatSeconds;
   void showRateUsPopup(Services& services);
   RatePopups* ratePopups() const { return ratePopups_.get(); }
 
