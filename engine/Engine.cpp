@@ -132,9 +132,19 @@ void Engine::drawFrame() {
 }
 
 void Engine::render() {
+  // Read first: what the frame draws may mark changes of its own (a text laid out on first
+  // draw), and those are in this frame.
+  drawnChanges_ = displayChangeCount();
+  windowDamaged_ = false;
   drawFrame();
   if (window_) SDL_RenderPresent(sdlRenderer_);
   if (firstFrameMs_ == 0) firstFrameMs_ = processUptimeMs();
+}
+
+bool Engine::renderIfChanged() {
+  if (!windowDamaged_ && displayChangeCount() == drawnChanges_) return false;
+  render();
+  return true;
 }
 
 bool Engine::screenshot(const std::string& pngPath) {
@@ -213,7 +223,20 @@ void Engine::handleSdlEvent(const SDL_Event& ev) {
       quit_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
+      switch (ev.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          updateViewport();
+          windowDamaged_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          windowDamaged_ = true;
+          break;
+        default:
+          break;
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (ev.button.button == SDL_BUTTON_LEFT) {
@@ -250,27 +273,44 @@ void Engine::handleSdlEvent(const SDL_Event& ev) {
 int Engine::run() {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
-  const auto frame = std::chrono::microseconds(1000000 / kFramesPerSecond);
+  const Ms frame = 1000 / kFramesPerSecond;
+  // Work posted from other threads (downloads, audio completions) wakes a loop asleep in SDL's
+  // event wait.
+  static const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  rt_.onPost = [] {
+    SDL_Event ev{};
+    ev.type = wakeEvent;
+    SDL_PushEvent(&ev);
+  };
   render();
+  Ms planned = 0;  // how long the loop last chose to sleep
   while (!quit_) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) handleSdlEvent(ev);
     auto now = clock::now();
-    // A long stall (a debugger, a suspended laptop) does not fast-forward the app.
+    // A long stall (a debugger, a suspended laptop) does not fast-forward the app; a sleep that
+    // the loop chose itself does advance the clock to the timer it waited for.
     Ms elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
-    if (elapsed > 250) {
+    if (elapsed > planned + 250) {
       rt_.advance(250);
       last = now;
     } else if (elapsed > 0) {
       rt_.advance(elapsed);
       last += std::chrono::milliseconds(elapsed);
     }
-    render();
-    auto spent = clock::now() - now;
-    if (spent < frame)
-      SDL_Delay(
-          static_cast<Uint32>(std::chrono::duration_cast<std::chrono::milliseconds>(frame - spent).count()));
+    renderIfChanged();
+    if (quit_) break;
+    // Sleep until the runtime's next work (at most a frame away while anything animates), or
+    // until an event arrives. A wait of over a second is cut short only to re-check the clock.
+    std::optional<Ms> at = rt_.nextWorkAt();
+    Ms spent = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - now).count();
+    Ms wait = at ? std::max<Ms>(0, *at - rt_.now() - spent) : 1000;
+    if (at && *at - rt_.now() <= frame) wait = std::max<Ms>(0, frame - spent);
+    wait = std::min<Ms>(wait, 1000);
+    planned = wait;
+    if (wait > 0 && SDL_WaitEventTimeout(&ev, static_cast<int>(wait))) handleSdlEvent(ev);
   }
+  rt_.onPost = nullptr;
   return 0;
 }
 

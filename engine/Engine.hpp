@@ -69,9 +69,12 @@ class Engine {
   const Viewport& viewport() const { return renderer_->viewport(); }
   Point pixelsToContent(float px, float py) const;
 
-  Color background;
+  Watched<Color> background;
   // Draws the stage now (and presents it in a window).
   void render();
+  // Draws and presents only when the display changed since the last frame drawn, or the window
+  // asked for it (shown, exposed, resized, restored). Returns whether it drew.
+  bool renderIfChanged();
   bool screenshot(const std::string& pngPath);
   // Renders one object alone, at its content bounds (parts off the screen included), to a PNG.
   bool capture(const DisplayObject& obj, const std::string& pngPath);
@@ -79,7 +82,10 @@ class Engine {
   // it by the same name; names that leave the folder are refused.
   bool captureToDocuments(const DisplayObject& obj, const std::string& fileName);
 
-  // The real loop: SDL events, the clock from SDL's timer, a frame every 1/30 s, until quit.
+  // The real loop, until quit: SDL events, the clock from SDL's timer, the runtime's frames every
+  // 1/30 s while anything runs, and a frame drawn only when something changed. With nothing due
+  // (no frame listener, transition or posted work, the next timer far off) it sleeps until the
+  // next event or timer, so a still screen costs next to nothing.
   int run();
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
@@ -141,6 +147,8 @@ class Engine {
   int pixelW_ = 0, pixelH_ = 0;
   bool quit_ = false;
   bool mouseDown_ = false;
+  bool windowDamaged_ = true;          // the window needs a frame whatever the tree says
+  uint64_t drawnChanges_ = 0;          // displayChangeCount() when the last frame was drawn
   double firstFrameMs_ = 0;
   Listeners<bool(const KeyEvent&)> keyListeners_;
   Listeners<void(const SDL_Event&)> sdlEventHooks_;

@@ -433,8 +433,30 @@ void Runtime::updateTransitions() {
 }
 
 void Runtime::post(std::function<void()> fn) {
-  std::lock_guard<std::mutex> lock(queueMutex_);
-  queue_.push_back(std::move(fn));
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queue_.push_back(std::move(fn));
+  }
+  if (onPost) onPost();
+}
+
+std::optional<Ms> Runtime::nextWorkAt() {
+  const Ms nextFrame = std::max(now_ + 1, frameTime(frame_));
+  bool queued;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queued = !queue_.empty();
+  }
+  bool everyFrame = queued || std::any_of(frameListeners_.begin(), frameListeners_.end(),
+                                          [](const auto& l) { return !l->removed && !l->owner.ended(); });
+  everyFrame = everyFrame || std::any_of(transitions_.begin(), transitions_.end(),
+                                         [](const TransitionHandle& t) {
+                                           return t->active() && !t->owner_.ended() &&
+                                                  !(t->target_ && t->target_->removed());
+                                         });
+  if (everyFrame) return nextFrame;
+  if (TimerHandle t = nextDueTimer()) return std::max(now_, t->due_);
+  return std::nullopt;
 }
 
 void Runtime::drainQueue() {

@@ -201,6 +201,13 @@ class Runtime {
   // Thread-safe: fn runs on the loop, at the next frame or runUntil poll.
   void post(std::function<void()> fn);
   void drainQueue();
+  // Called (on the posting thread) after each post, so that a loop asleep in wait() wakes.
+  std::function<void()> onPost;
+
+  // The clock time at which the loop next has work: the next frame while frame listeners,
+  // transitions or posted work are live, else the next timer's due time; empty when nothing is
+  // due until an outside event. A real loop may sleep until then without changing what runs.
+  std::optional<Ms> nextWorkAt();
 
   // Every dispatch into app code runs through guard(): an exception reaches the error
   // handler and the loop goes on. A frame listener or a repeating timer that threw is not
@@ -240,7 +247,7 @@ class Runtime {
   std::vector<std::shared_ptr<FrameListener>> frameListeners_;
   FrameListenerId nextListenerId_ = 1;
 
-  std::mutex queueMutex_;
+  mutable std::mutex queueMutex_;
   std::deque<std::function<void()>> queue_;
   ErrorHandler errorHandler_;
 };

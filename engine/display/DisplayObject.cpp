@@ -159,11 +159,12 @@ bool DisplayObject::dispatchTap(const TapEvent& e) {
 }
 
 void DisplayObject::setMask(std::shared_ptr<Mask> m) {
-  mask = std::move(m);
+  if (m != mask_) markDisplayChanged();
+  mask_ = std::move(m);
 }
 
 void drawObject(Renderer& r, const DisplayObject& obj, const Affine& toContent, float alpha) {
-  if (obj.mask && obj.mask->usable())
+  if (obj.mask() && obj.mask()->usable())
     drawMasked(r, obj, toContent, alpha);
   else
     obj.draw(r, toContent, alpha);
@@ -187,6 +188,7 @@ void Group::insert(size_t index, ObjectPtr child) {
   child->removed_ = removed_;
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<long>(index), std::move(child));
+  markDisplayChanged();
 }
 
 void Group::detach(DisplayObject* child) {
@@ -196,6 +198,7 @@ void Group::detach(DisplayObject* child) {
   auto keep = *it;  // erase would otherwise destroy it while we still touch it
   keep->parent_ = nullptr;
   children_.erase(it);
+  markDisplayChanged();
 }
 
 int Group::indexOf(const DisplayObject* child) const {
@@ -251,7 +254,7 @@ bool collect(const DisplayObject& o, const Affine& parentToContent, float cx, fl
   if (o.hitFilter && !o.hitFilter(g.x, g.y)) return false;
   // Checked beside hitFilter rather than through it, so that a mask survives removal and
   // re-insertion (which clear hitFilter) and combines with a filter of the object's own.
-  if (o.mask && !o.mask->hits(o, g.x, g.y)) return false;
+  if (o.mask() && !o.mask()->hits(o, g.x, g.y)) return false;
   if (auto* grp = dynamic_cast<const Group*>(&o)) {
     if (const Bounds* clip = grp->clipRect(); clip && !clip->contains(g.x, g.y)) return false;
     bool any = false;

@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/display/Changes.hpp"
 #include "engine/display/Geometry.hpp"
 
 namespace engine {
@@ -47,14 +48,15 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   virtual const char* typeName() const = 0;
 
   std::string id;
-  float x = 0, y = 0;
-  float xScale = 1, yScale = 1;
-  float rotation = 0;  // degrees, clockwise on screen
-  float alpha = 1;
-  float anchorX = 0.5f, anchorY = 0.5f;
-  bool isVisible = true;
+  // What is drawn: a new value marks the display changed (engine/display/Changes.hpp).
+  Watched<float> x{0}, y{0};
+  Watched<float> xScale{1}, yScale{1};
+  Watched<float> rotation{0};  // degrees, clockwise on screen
+  Watched<float> alpha{1};
+  Watched<float> anchorX{0.5f}, anchorY{0.5f};
+  Watched<bool> isVisible{true};
   bool isHitTestable = false;  // takes touches even while hidden or transparent
-  BlendMode blendMode = BlendMode::Normal;
+  Watched<BlendMode> blendMode{BlendMode::Normal};
 
   virtual float width() const { return width_; }
   virtual float height() const { return height_; }
@@ -116,8 +118,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   std::function<bool(float, float)> hitFilter;
   // A greyscale bitmap mask (engine/display/Mask.hpp) that limits what is drawn and what is
   // touched (on top of hitFilter); null removes it.
-  std::shared_ptr<Mask> mask;
   void setMask(std::shared_ptr<Mask> m);
+  const std::shared_ptr<Mask>& mask() const { return mask_; }
 
   // Draws the object; toContent maps its geometry to content units.
   virtual void draw(Renderer& r, const Affine& toContent, float alpha) const = 0;
@@ -126,13 +128,14 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
  protected:
   std::shared_ptr<DisplayObject> shared_from_this_or_null();
-  float width_ = 0, height_ = 0;
+  Watched<float> width_{0}, height_{0};
 
  private:
   friend class Group;
   void markRemoved();
   Group* parent_ = nullptr;
   bool removed_ = false;
+  std::shared_ptr<Mask> mask_;
   std::vector<TouchListener> touchListeners_;
   std::vector<TapListener> tapListeners_;
 };
@@ -156,7 +159,7 @@ class Group : public DisplayObject {
   void removeAllChildren();
 
   // With anchorChildren the group's anchor applies to its children's bounds.
-  bool anchorChildren = false;
+  Watched<bool> anchorChildren{false};
 
   float width() const override { return childrenBounds().width() * 1.0f; }
   float height() const override { return childrenBounds().height() * 1.0f; }

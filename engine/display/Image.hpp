@@ -13,9 +13,13 @@ class Image : public DisplayObject {
   Image(std::string name, float w, float h) : name_(std::move(name)) { setSize(w, h); }
   const char* typeName() const override { return "image"; }
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n) {
+    if (n == name_) return;
+    name_ = std::move(n);
+    markDisplayChanged();
+  }
   // Multiplies the picture's colours (white leaves it unchanged).
-  Color tint{1, 1, 1, 1};
+  Watched<Color> tint{Color{1, 1, 1, 1}};
   void setFillColor(Color c) { tint = c; }
   void draw(Renderer& r, const Affine& toContent, float alpha) const override;
   void dumpFields(nlohmann::json& j) const override;

@@ -104,7 +104,7 @@ bool Mask::hits(const DisplayObject& obj, float gx, float gy) const {
 }
 
 void drawMasked(Renderer& r, const DisplayObject& obj, const Affine& m, float alpha) {
-  const Mask* mask = obj.mask.get();
+  const Mask* mask = obj.mask().get();
   if (!mask || !mask->usable()) {
     obj.draw(r, m, alpha);
     return;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/Changes.hpp"
 #include "engine/display/Geometry.hpp"
 
 namespace engine {
@@ -35,8 +36,8 @@ class Mask {
   // draws and takes touches as if it had no mask.
   Mask(const Files& files, std::string name);
 
-  float x = 0, y = 0;            // centre, in the object's coordinates
-  float xScale = 1, yScale = 1;  // one mask pixel covers one unit at scale 1
+  Watched<float> x{0}, y{0};            // centre, in the object's coordinates
+  Watched<float> xScale{1}, yScale{1};  // one mask pixel covers one unit at scale 1
 
   const std::string& name() const { return name_; }
   bool usable() const { return pixels_ && pixels_->width > 0 && pixels_->height > 0; }

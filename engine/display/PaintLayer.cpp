@@ -69,11 +69,13 @@ void PaintLayer::paint(ObjectPtr obj) {
   if (r.w <= 0 || !obj->isVisible || obj->alpha <= 0) return;
   pendingRect_ = unite(pendingRect_, r);
   pending_.push_back(std::move(obj));
+  markDisplayChanged();
   // A layer that is not drawn for a while (hidden, off the tree) must not hoard objects.
   if (pending_.size() >= kMaxPending) flush();
 }
 
 void PaintLayer::clear() {
+  if (pixels_ || !pending_.empty()) markDisplayChanged();
   pending_.clear();
   pendingRect_ = SDL_Rect{0, 0, 0, 0};
   if (pixels_) SDL_FreeSurface(pixels_);

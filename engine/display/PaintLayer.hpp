@@ -52,7 +52,7 @@ class PaintLayer : public DisplayObject {
   // The colour at a point in the layer's coordinates (straight alpha; transparent where unpainted).
   Color pixelAt(float lx, float ly);
 
-  Color tint{1, 1, 1, 1};
+  Watched<Color> tint{Color{1, 1, 1, 1}};
   void setFillColor(Color c) { tint = c; }
   void setWidth(float) override {}  // a layer keeps the size it was made with
   void setHeight(float) override {}

@@ -10,19 +10,19 @@ constexpr float kTau = 6.2831853f;
 
 void drawPaint(Renderer& r, const Paint& p, const std::vector<Point>& outline, bool convex, const Affine& m,
                float alpha, BlendMode blend) {
-  if (p.hasFill && p.fill.a > 0) {
+  if (p.hasFill && p.fill.get().a > 0) {
     if (convex)
       r.fillConvex(outline, m, p.fill, alpha, blend);
     else
       r.fillPolygon(outline, m, p.fill, alpha, blend);
   }
-  if (p.strokeWidth > 0 && p.stroke.a > 0) r.strokePolyline(outline, true, p.strokeWidth, m, p.stroke, alpha, blend);
+  if (p.strokeWidth > 0 && p.stroke.get().a > 0) r.strokePolyline(outline, true, p.strokeWidth, m, p.stroke, alpha, blend);
 }
 }  // namespace
 
 std::vector<Point> Rect::outline() const {
   float w = width(), h = height();
-  float rad = std::clamp(cornerRadius, 0.0f, std::min(w, h) * 0.5f);
+  float rad = std::clamp(cornerRadius.get(), 0.0f, std::min(w, h) * 0.5f);
   if (rad <= 0) return {{0, 0}, {w, 0}, {w, h}, {0, h}};
   std::vector<Point> pts;
   const int seg = std::clamp(static_cast<int>(rad / 2), 4, 16);
@@ -62,7 +62,10 @@ Line::Line(float x1, float y1, float x2, float y2) {
   points_ = {{0, 0}, {x2 - x1, y2 - y1}};
 }
 
-void Line::append(float px, float py) { points_.push_back({px - x, py - y}); }
+void Line::append(float px, float py) {
+  points_.push_back({px - x, py - y});
+  markDisplayChanged();
+}
 
 Bounds Line::localBounds() const {
   Bounds b;

@@ -9,10 +9,10 @@ namespace engine {
 
 // Fill and stroke shared by the vector shapes. A stroke straddles the outline.
 struct Paint {
-  Color fill{1, 1, 1, 1};
-  bool hasFill = true;
-  Color stroke{0, 0, 0, 1};
-  float strokeWidth = 0;
+  Watched<Color> fill{Color{1, 1, 1, 1}};
+  Watched<bool> hasFill{true};
+  Watched<Color> stroke{Color{0, 0, 0, 1}};
+  Watched<float> strokeWidth{0};
 };
 
 class Rect : public DisplayObject {
@@ -20,7 +20,7 @@ class Rect : public DisplayObject {
   Rect(float w = 0, float h = 0, float cornerRadius = 0) : cornerRadius(cornerRadius) { setSize(w, h); }
   const char* typeName() const override { return cornerRadius > 0 ? "roundedRect" : "rect"; }
   Paint paint;
-  float cornerRadius = 0;
+  Watched<float> cornerRadius{0};
   void setFillColor(Color c) { paint.fill = c, paint.hasFill = true; }
   void setStrokeColor(Color c) { paint.stroke = c; }
   void draw(Renderer& r, const Affine& toContent, float alpha) const override;
@@ -50,11 +50,14 @@ class Line : public DisplayObject {
   const char* typeName() const override { return "line"; }
   // Appends a point given in parent coordinates, like the first two.
   void append(float px, float py);
-  void appendLocal(float lx, float ly) { points_.push_back({lx, ly}); }
+  void appendLocal(float lx, float ly) {
+    points_.push_back({lx, ly});
+    markDisplayChanged();
+  }
   const std::vector<Point>& points() const { return points_; }
-  Color strokeColor{0, 0, 0, 1};
-  float strokeWidth = 1;
-  bool roundCaps = false;
+  Watched<Color> strokeColor{Color{0, 0, 0, 1}};
+  Watched<float> strokeWidth{1};
+  Watched<bool> roundCaps{false};
   void setStrokeColor(Color c) { strokeColor = c; }
 
   float width() const override { return localBounds().width(); }

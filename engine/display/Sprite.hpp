@@ -108,7 +108,7 @@ class Sprite : public DisplayObject {
   void addSpriteListener(std::function<void(const SpriteEvent&)> fn) { listeners_.push_back(std::move(fn)); }
 
   // Multiplies the frame's colours (white leaves them as they are).
-  Color tint{1, 1, 1, 1};
+  Watched<Color> tint{Color{1, 1, 1, 1}};
   void setFillColor(Color c) { tint = c; }
 
   // The size is the current frame's source size.
@@ -131,9 +131,9 @@ class Sprite : public DisplayObject {
   Runtime& rt_;
   ImageSheetPtr sheet_;
   std::vector<SpriteSequence> sequences_;
-  size_t current_ = 0;
+  Watched<size_t> current_{0};
   std::vector<int> frames_;  // sheet frame numbers of the current sequence
-  int index_ = 0;
+  Watched<int> index_{0};  // the frame shown, from 0
   int passes_ = 0;  // passes finished in this play
   bool playing_ = false;
   bool ended_ = false;

@@ -13,18 +13,22 @@ void Text::setText(std::string t) {
   if (t == text_) return;
   text_ = std::move(t);
   dirty_ = true;
+  markDisplayChanged();
 }
 void Text::setFont(std::string f) {
   font_ = std::move(f);
   dirty_ = true;
+  markDisplayChanged();
 }
 void Text::setFontSize(float s) {
   size_ = s;
   dirty_ = true;
+  markDisplayChanged();
 }
 void Text::setWrapWidth(float w) {
   wrap_ = std::max(0.0f, w);
   dirty_ = true;
+  markDisplayChanged();
 }
 
 TextMetrics Text::measured() const {

@@ -23,8 +23,8 @@ class Text : public DisplayObject {
   void setFontSize(float s);
   float wrapWidth() const { return wrap_; }
   void setWrapWidth(float w);
-  TextAlign align = TextAlign::Left;
-  Color color{0, 0, 0, 1};
+  Watched<TextAlign> align{TextAlign::Left};
+  Watched<Color> color{Color{0, 0, 0, 1}};
   void setFillColor(Color c) { color = c; }
 
   // The measured size of the text itself (without the box's width).
@@ -32,7 +32,10 @@ class Text : public DisplayObject {
   float width() const override;
   float height() const override;
   void setWidth(float w) override { setWrapWidth(w); }
-  void setHeight(float h) override { fixedHeight_ = h; }
+  void setHeight(float h) override {
+    if (h != fixedHeight_) markDisplayChanged();
+    fixedHeight_ = h;
+  }
 
   void draw(Renderer& r, const Affine& toContent, float alpha) const override;
   void dumpFields(nlohmann::json& j) const override;

@@ -141,6 +141,7 @@ void Emitter::step(Ms now) {
     if (def_.duration >= 0 && now >= started_ + def_.duration) emitting_ = false;
   }
   last_ = now;
+  if (!particles_.empty() || owedNow > 0) markDisplayChanged();
   float s = dt / 1000.0f;
   for (auto& p : particles_) {
     p.age += dt;

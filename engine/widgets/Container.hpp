@@ -24,7 +24,7 @@ class Container : public Group {
 
  private:
   Bounds rect() const;
-  float w_, h_;
+  Watched<float> w_, h_;
   mutable Bounds clip_;
 };
 

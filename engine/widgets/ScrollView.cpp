@@ -69,15 +69,15 @@ void ScrollView::hideBackground() {
 }
 
 float ScrollView::scrollWidth() const {
-  if (scrollWidth_) return std::max(w_, *scrollWidth_);
+  if (scrollWidth_) return std::max(w_.get(), *scrollWidth_);
   Bounds b = content_->childrenBounds();
-  return b.empty() ? w_ : std::max(w_, b.xMax);
+  return b.empty() ? w_ : std::max(w_.get(), b.xMax);
 }
 
 float ScrollView::scrollHeight() const {
-  if (scrollHeight_) return std::max(h_, *scrollHeight_);
+  if (scrollHeight_) return std::max(h_.get(), *scrollHeight_);
   Bounds b = content_->childrenBounds();
-  return b.empty() ? h_ : std::max(h_, b.yMax);
+  return b.empty() ? h_ : std::max(h_.get(), b.yMax);
 }
 
 Point ScrollView::clamp(float x, float y) const {

@@ -100,7 +100,7 @@ class ScrollView : public Group {
 
   Runtime& rt_;
   TouchInput& touch_;
-  float w_, h_;
+  Watched<float> w_, h_;
   Bounds clip_;
   std::optional<float> scrollWidth_, scrollHeight_;
   GroupPtr content_;

@@ -76,7 +76,7 @@ class TextField : public Group {
   void layout();
 
   Engine& e_;
-  float w_, h_;
+  Watched<float> w_, h_;
   Bounds clip_;
   std::string text_;
   std::shared_ptr<Rect> background_, caret_;

@@ -140,7 +140,7 @@ TEST(Celebration, ItemsPopOnceAndStartAcrossTheColumnsOfTheContentWidth) {
       auto c = f.start();
       f.h.advance(400);
       for (const auto& item : c->effect()->items()) {
-        rightmost = std::max(rightmost, item->x);
+        rightmost = std::max(rightmost, item->x.get());
         EXPECT_EQ(static_cast<int>(item->x) % 50, 0);
       }
       if (c->kind() != Congratulations::Kind::Confetti && !popped) {

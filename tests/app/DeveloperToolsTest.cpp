@@ -40,9 +40,9 @@ TEST(MemoryOverlay, ShowsTheNumbersEveryFrameAndStaysOnTop) {
   o.heap = 1048576;
   o.h.advance(40);
   EXPECT_EQ(o.overlay->memoryLine().text(), "Memory: 1.000 mb");
-  EXPECT_FLOAT_EQ(o.overlay->memoryLine().color.g, 50 / 255.0f);
-  EXPECT_FLOAT_EQ(o.overlay->textureLine().color.r, 1);
-  EXPECT_FLOAT_EQ(o.overlay->fpsLine().color.g, 204 / 255.0f);
+  EXPECT_FLOAT_EQ(o.overlay->memoryLine().color.get().g, 50 / 255.0f);
+  EXPECT_FLOAT_EQ(o.overlay->textureLine().color.get().r, 1);
+  EXPECT_FLOAT_EQ(o.overlay->fpsLine().color.get().g, 204 / 255.0f);
 }
 
 TEST(MemoryOverlay, AShortPressLeavesItAndALongOneClosesIt) {
@@ -72,9 +72,9 @@ TEST(DeveloperModule, LoadingTurnsTheBackgroundTealAndInitTestDoesNothing) {
   h.toMenu();
   const size_t children = h.engine->stage().numChildren();
   DeveloperModule dev(*h.engine);
-  EXPECT_FLOAT_EQ(h.engine->background.g, 0.5f);
-  EXPECT_FLOAT_EQ(h.engine->background.b, 0.5f);
-  EXPECT_FLOAT_EQ(h.engine->background.r, 0);
+  EXPECT_FLOAT_EQ(h.engine->background.get().g, 0.5f);
+  EXPECT_FLOAT_EQ(h.engine->background.get().b, 0.5f);
+  EXPECT_FLOAT_EQ(h.engine->background.get().r, 0);
   dev.initTest();
   h.advance(3000);
   EXPECT_EQ(h.engine->stage().numChildren(), children);
@@ -104,7 +104,7 @@ TEST(DeveloperModule, TheBlinkingTextRunsItsRedUpAndDownWithEachEndShownTwice) {
   std::vector<int> reds;
   for (int i = 0; i < 34; ++i) {
     h.advance(50);
-    reds.push_back(static_cast<int>(dev.blinking()->color.r * 15 + 0.5f));
+    reds.push_back(static_cast<int>(dev.blinking()->color.get().r * 15 + 0.5f));
   }
   std::vector<int> expected;
   for (int k = 0; k <= 14; ++k) expected.push_back(k);
