@@ -1,5 +1,6 @@
 #include "app/App.hpp"
 
+#include <climits>
 #include <cstdlib>
 
 #include "app/NotificationController.hpp"
@@ -134,7 +135,9 @@ void App::startUp() {
 
 void App::onStartOrResume() {
   AppData& store = *s_->appData;
-  store.putAndSaveAttribute("number_of_app_launches", store.number("number_of_app_launches") + 1);
+  const long long launches = store.number("number_of_app_launches");
+  // The count stops at the largest number rather than wrap.
+  store.putAndSaveAttribute("number_of_app_launches", launches < LLONG_MAX ? launches + 1 : launches);
   s_->amplitudeUtil->logNewSession();
 }
 

@@ -1,6 +1,7 @@
 #include "app/game/AppData.hpp"
 
 #include "app/utilities/FileUtility.hpp"
+#include "engine/files/Json.hpp"
 #include "engine/platform/Console.hpp"
 
 namespace app {
@@ -10,10 +11,8 @@ AppData::AppData(FileUtility& files, WallClock clock) : DataTable(files), clock_
 }
 
 bool AppData::start() {
-  if (load(kFileName)) return true;
-  if (files_.fileExists(kFileName))
-    engine::consoleLine("AppData.txt does not decode; starting with an empty store");
-  return false;
+  // A bad store is named and set aside by the load, so the next save cannot write over it.
+  return load(kFileName, engine::expectObject);
 }
 
 std::optional<nlohmann::json> AppData::getAttribute(const std::string& key) const {
@@ -56,7 +55,9 @@ bool AppData::flag(const std::string& key, bool fallback) const {
 
 long long AppData::number(const std::string& key, long long fallback) const {
   auto v = getAttribute(key);
-  return v && v->is_number() ? v->get<long long>() : fallback;
+  // Clamped: a stored value beyond 64 bits must not wrap or overflow a reader.
+  auto n = v ? engine::jsonInt64(*v) : std::nullopt;
+  return n ? static_cast<long long>(*n) : fallback;
 }
 
 }  // namespace app

@@ -17,7 +17,7 @@ class AppData : public DataTable {
   using WallClock = std::function<std::time_t()>;
   explicit AppData(FileUtility& files, WallClock clock = {});
 
-  // Loads the store; a missing or corrupt file leaves it empty (the next save replaces it).
+  // Loads the store; a missing file leaves it empty, a bad one is set aside first.
   bool start();
   bool save() const { return DataTable::save(kFileName); }
 

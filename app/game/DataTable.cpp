@@ -4,9 +4,12 @@
 
 namespace app {
 
-bool DataTable::load(const std::string& fileName) {
-  auto value = files_.loadFromFile(fileName);
-  if (!value || !(value->is_object() || value->is_array())) return false;
+bool DataTable::load(const std::string& fileName, const engine::StoredCheck& check) {
+  auto value = files_.files().loadStored(fileName, [&check](const nlohmann::json& v) -> std::string {
+    if (!v.is_object() && !v.is_array()) return "is neither an object nor a list";
+    return check ? check(v) : "";
+  });
+  if (!value) return false;
   if (value->is_array()) {
     // A list part is kept under its positions, as a list.
     if (!data_.is_array()) data_ = nlohmann::json::array();

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/files/StoredFile.hpp"
+
 namespace app {
 
 class FileUtility;
@@ -16,8 +18,10 @@ class DataTable {
   virtual ~DataTable() = default;
 
   // Copies every top-level member of the file into the record (members absent from the file
-  // stay). False, with the record unchanged, when the file is missing or does not decode.
-  bool load(const std::string& fileName);
+  // stay). False, with the record unchanged, when the file is missing or cannot be used; such a
+  // file is named on the console and set aside (engine/files/StoredFile.hpp). `check` may refuse
+  // a decoded value of the wrong shape; by default an object or a list is taken.
+  bool load(const std::string& fileName, const engine::StoredCheck& check = {});
   // Writes the whole record, replacing the file; false when it cannot be written.
   bool save(const std::string& fileName) const;
 

@@ -22,7 +22,13 @@ bool GamesList::isShownCategory(const std::string& id) {
 }
 
 void GamesList::start() {
-  load(kFileName);  // the previous run's list; replaced below
+  // The previous run's list, replaced below.
+  load(kFileName, [](const nlohmann::json& v) -> std::string {
+    if (!v.is_array()) return "is not a list";
+    for (const auto& g : v)
+      if (!g.is_object()) return "holds an entry that is not an object";
+    return "";
+  });
   loadAppsFunctions();
   update();
 }

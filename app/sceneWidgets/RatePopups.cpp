@@ -29,12 +29,16 @@ void RatePopups::clear() {
 bool RatePopups::isDue(const AppData& store, int64_t now) {
   const long long launches = store.number("number_of_app_launches");
   std::optional<nlohmann::json> shown = store.getAttribute("rate_us_popup_shown_date");
-  if (shown && !shown->is_number()) {
+  // A date that is not a whole number of seconds in the 64-bit range is no date.
+  if (shown && !(shown->is_number_integer() &&
+                 !(shown->is_number_unsigned() && shown->get<uint64_t>() > uint64_t(INT64_MAX)))) {
     engine::consoleLine("rate_us_popup_shown_date is not a number; treated as never shown");
     shown.reset();
   }
   if (launches < 2) return false;
-  return !shown || now - shown->get<int64_t>() >= kRepeatSeconds;
+  int64_t since = 0;
+  if (shown && __builtin_sub_overflow(now, shown->get<int64_t>(), &since)) since = INT64_MAX;
+  return !shown || since >= kRepeatSeconds;
 }
 
 void RatePopups::openAutomatic(AppData& store, int64_t now) {

@@ -1,7 +1,12 @@
 #include "engine/files/Files.hpp"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <regex>
 
 #include "engine/platform/Console.hpp"
 
@@ -107,6 +112,10 @@ std::optional<std::string> Files::read(const std::string& rel, Folder folder) co
 bool Files::write(const std::string& rel, const std::string& data) {
   auto p = documentsPath(rel);
   if (!p) return false;
+  if (held_.count(fs::path(rel).lexically_normal().string())) {
+    consoleLine("files: not writing " + printable(rel) + ": the bad file there could not be set aside");
+    return false;
+  }
   std::string why;
   if (!writeFileAtomic(*p, data, &why)) {
     consoleLine("files: cannot write " + rel + ": " + why);
@@ -115,11 +124,60 @@ bool Files::write(const std::string& rel, const std::string& data) {
   return true;
 }
 
+StoredRead Files::readStored(const std::string& rel, const StoredCheck& check) const {
+  auto p = documentsPath(rel);
+  if (!p) {
+    StoredRead r;
+    r.problem = "is refused";
+    return r;
+  }
+  StoredRead r = readStoredJson(*p, rel, check);
+  if (r.setAsideFailed) held_.insert(fs::path(rel).lexically_normal().string());
+  return r;
+}
+
+std::optional<Json> Files::loadStored(const std::string& rel, const StoredCheck& check) const {
+  return readStored(rel, check).value;
+}
+
+size_t Files::sweepStaleTemporaries() {
+  // The names temporarySibling makes: ".NAME.tmp-PID-N".
+  static const std::regex pattern(R"(^\..+\.tmp-([0-9]{1,9})-[0-9]+$)");
+  const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  size_t removed = 0;
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (auto it = fs::recursive_directory_iterator(documentsDir(), fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (it.depth() > 8) it.disable_recursion_pending();
+    std::error_code e2;
+    if (!it->is_regular_file(e2)) continue;
+    std::smatch m;
+    std::string name = it->path().filename().string();
+    if (!std::regex_match(name, m, pattern)) continue;
+    long pid = std::stol(m[1].str());
+    if (pid == ::getpid()) continue;
+    // A pid in use may be another run writing now, or a stranger that reused the number: such a
+    // file goes only once it is a day old.
+    bool running = pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (running && it->last_write_time(e2) > dayAgo) continue;
+    stale.push_back(it->path());
+  }
+  for (const auto& p : stale) {
+    std::error_code e2;
+    if (fs::remove(p, e2)) ++removed;
+  }
+  if (removed) consoleLine("files: removed " + std::to_string(removed) + " temporary files left by an earlier run");
+  return removed;
+}
+
 std::optional<Json> Files::loadJson(const std::string& rel, Folder folder) const {
+  if (folder == Folder::Documents) return loadStored(rel);
   auto text = read(rel, folder);
   if (!text) return std::nullopt;
-  auto v = parseJson(*text);
-  if (!v) consoleLine("files: " + rel + " is not valid JSON");
+  std::string why;
+  auto v = parseJson(*text, &why);
+  if (!v) consoleLine("files: " + rel + " " + why);
   return v;
 }
 

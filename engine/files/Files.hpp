@@ -17,6 +17,7 @@
 
 #include "engine/files/Json.hpp"
 #include "engine/files/Paths.hpp"
+#include "engine/files/StoredFile.hpp"
 
 namespace engine {
 
@@ -69,8 +70,18 @@ class Files {
   // Documents only; the parent folder must exist.
   bool write(const std::string& rel, const std::string& data);
 
-  // Nothing when missing; nothing plus a console line when the text is not JSON.
+  // Nothing when missing; nothing plus a console line when the text is not JSON. In the
+  // documents folder a file that cannot be used is set aside (see loadStored).
   std::optional<Json> loadJson(const std::string& rel, Folder folder = Folder::Documents) const;
+  // A file of the documents folder that the app stored earlier, read by the one rule of
+  // StoredFile.hpp: nothing when it is missing or bad (a bad one is named on the console and set
+  // aside). A bad file that could not be set aside is not written over for the rest of the run.
+  std::optional<Json> loadStored(const std::string& rel, const StoredCheck& check = {}) const;
+  StoredRead readStored(const std::string& rel, const StoredCheck& check = {}) const;
+
+  // Removes the temporary files that writes cut short by a kill left in the documents folder
+  // (those of processes no longer running); the number removed.
+  size_t sweepStaleTemporaries();
   bool saveJson(const std::string& rel, const Json& value, int indent = -1);
 
   // Entries sorted by name; nothing when rel is not a folder.
@@ -103,6 +114,7 @@ class Files {
   mutable bool documentsReady_ = false;
   mutable std::mutex missingMutex_;
   mutable std::set<std::string> missing_;
+  mutable std::set<std::string> held_;  // bad files that could not be set aside
 };
 
 }  // namespace engine

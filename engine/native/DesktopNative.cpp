@@ -240,31 +240,19 @@ void DesktopNativeServices::setKeepScreenAwake(bool awake) {
 }
 
 void DesktopNativeServices::loadSchedule() {
-  auto text = files_.read(kScheduleFile);
-  if (!text) return;
-  auto json = parseJson(*text);
   std::vector<ScheduledNotification> list;
-  int nextId = 1;
-  bool bad = !json || !json->is_array();
-  if (!bad) {
-    for (const auto& j : *json) {
+  auto json = files_.loadStored(kScheduleFile, [&list](const Json& v) -> std::string {
+    if (!v.is_array()) return "is not a valid schedule (not a list)";
+    for (const auto& j : v) {
       auto s = scheduledFromJson(j);
-      if (!s) {
-        bad = true;
-        break;
-      }
+      if (!s) return "is not a valid schedule";
       list.push_back(*s);
-      nextId = std::max(nextId, s->id + 1);
     }
-  }
-  if (bad) {
-    // Keep the unreadable file aside rather than overwrite it on the next change.
-    consoleLine(std::string("notifications: ") + kScheduleFile + " is not a valid schedule; starting empty");
-    auto from = files_.path(kScheduleFile), to = files_.path(std::string(kScheduleFile) + ".bad");
-    std::error_code ec;
-    if (from && to) fs::rename(*from, *to, ec);
-    return;
-  }
+    return "";
+  });
+  if (!json) return;
+  int nextId = 1;
+  for (const auto& s : list) nextId = std::max(nextId, s.id + 1);
   setScheduled(std::move(list), nextId);
 }
 

@@ -1,6 +1,8 @@
 #include "engine/native/NativeServices.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "engine/core/Runtime.hpp"
 
@@ -114,7 +116,12 @@ int64_t RecordingNativeServices::nowSeconds() const {
 }
 
 int RecordingNativeServices::scheduleNotification(const LocalNotification& n) {
-  ScheduledNotification s{nextNotificationId_++, nowSeconds() + n.delaySeconds, n};
+  // Ids start again at 1 rather than run past the largest int.
+  if (nextNotificationId_ < 1 || nextNotificationId_ == std::numeric_limits<int>::max()) nextNotificationId_ = 1;
+  int64_t fireAt = 0;
+  if (__builtin_add_overflow(nowSeconds(), n.delaySeconds, &fireAt))
+    fireAt = n.delaySeconds < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+  ScheduledNotification s{nextNotificationId_++, fireAt, n};
   scheduled_.push_back(s);
   record("scheduleNotification", toJson(s));
   notificationsChanged();
@@ -179,12 +186,16 @@ Json toJson(const ScheduledNotification& s) {
 
 std::optional<ScheduledNotification> scheduledFromJson(const Json& j) {
   if (!j.is_object()) return std::nullopt;
-  auto num = [&](const char* k) { return j.contains(k) && j[k].is_number_integer(); };
+  auto num = [&](const char* k) {
+    return j.contains(k) && (j[k].is_number_integer() && !(j[k].is_number_unsigned() && j[k].get<uint64_t>() > uint64_t(INT64_MAX)));
+  };
   auto str = [&](const char* k) { return j.contains(k) && j[k].is_string(); };
   if (!num("id") || !num("fireAt") || !num("delaySeconds") || !str("alert") || !str("sound"))
     return std::nullopt;
+  // Ids are positive ints, and the next one must still be one.
+  if (j["id"].get<int64_t>() < 1 || j["id"].get<int64_t>() >= std::numeric_limits<int>::max()) return std::nullopt;
   ScheduledNotification s;
-  s.id = j["id"].get<int>();
+  s.id = static_cast<int>(j["id"].get<int64_t>());
   s.fireAt = j["fireAt"].get<int64_t>();
   s.notification.delaySeconds = j["delaySeconds"].get<int64_t>();
   s.notification.alert = j["alert"].get<std::string>();

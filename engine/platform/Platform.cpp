@@ -16,6 +16,8 @@ Platform::Platform(Runtime& rt, Files& files, PlatformOptions options)
     consoleLine("settings: " + options_.settingsFile.string() + " does not exist; using defaults");
   settings_ = Settings::load(settingsFile, env);
 
+  // Writes that a kill cut short left their temporary files; nothing else removes them.
+  files_.sweepStaleTemporaries();
   zip_ = std::make_unique<ZipExtractor>(rt_);
   curl_ = std::make_unique<CurlHttpClient>(rt_, settings_.integer(setting::kHttpTimeoutMs));
   if (options_.recording) recordingHttp_ = std::make_unique<RecordingHttpClient>(*curl_);

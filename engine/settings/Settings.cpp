@@ -7,6 +7,7 @@
 
 #include "engine/files/Json.hpp"
 #include "engine/files/Paths.hpp"
+#include "engine/files/StoredFile.hpp"
 #include "engine/platform/Console.hpp"
 
 namespace engine {
@@ -90,18 +91,14 @@ fs::path Settings::defaultFile(const EnvLookup& env) {
 
 Settings Settings::load(const fs::path& file, const EnvLookup& env) {
   Settings s;
-  std::error_code ec;
-  if (!file.empty() && fs::exists(file, ec)) {
-    auto text = readWholeFile(file);
-    auto json = text ? parseJson(*text) : std::nullopt;
-    if (!text) {
-      consoleLine("settings: cannot read " + file.string() + "; using defaults");
-    } else if (!json || !json->is_object()) {
-      consoleLine("settings: " + file.string() + " is not a JSON object; using defaults");
-    } else {
-      for (auto& [key, value] : json->items()) {
+  if (!file.empty()) {
+    // The stored-file rule: a file that cannot be used is named, set aside, and the defaults
+    // stand. Only regular files are read, and no larger than a settings file could need.
+    auto read = readStoredJson(file, "settings file " + file.string(), expectObject, kMaxFileBytes);
+    if (read.value) {
+      for (auto& [key, value] : read.value->items()) {
         if (!findKey(key)) {
-          consoleLine("settings: unknown key " + key + " in " + file.string());
+          consoleLine("settings: unknown key " + printable(key) + " in " + file.string());
           continue;
         }
         s.setFrom(key, value, file.string());

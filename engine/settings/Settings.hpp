@@ -100,8 +100,10 @@ class Settings {
 
   // Defaults only.
   Settings();
-  // Loads the file (missing: defaults; unreadable or not a JSON object: a console line and
-  // defaults), then applies the environment.
+  // Loads the file (missing: defaults; unreadable, larger than kMaxFileBytes, not a regular file
+  // or not a JSON object: a console line and defaults, the file set aside as any stored file),
+  // then applies the environment.
+  static constexpr size_t kMaxFileBytes = size_t(1) << 20;
   static Settings load(const std::filesystem::path& file, const EnvLookup& env = processEnvironment());
   // The default file: $XDG_CONFIG_HOME/pimbolo/settings.json or ~/.config/pimbolo/settings.json.
   static std::filesystem::path defaultFile(const EnvLookup& env = processEnvironment());

@@ -140,7 +140,8 @@ TEST_F(FilesTest, JsonDecodingFailuresAreValues) {
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(files.loadJson("bad.json").has_value());
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("bad.json is not valid JSON"), std::string::npos);
-  EXPECT_EQ(readText(docs / "bad.json"), "{not json");  // nothing stored is lost
+  EXPECT_EQ(readText(docs / "bad.json.bad"), "{not json");  // set aside: nothing stored is lost
+  EXPECT_FALSE(fs::exists(docs / "bad.json"));
   EXPECT_FALSE(files.loadJson("missing.json").has_value());
 
   Json v = {{"doodles_list", Json::array({{{"url", "http://x/a.png"}, {"futureLink", true}}})}, {"n", 3}};

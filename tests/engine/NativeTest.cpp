@@ -157,7 +157,8 @@ TEST_F(DesktopNativeTest, TheNotificationScheduleIsAFileThatSurvivesARestart) {
   ASSERT_TRUE(files.write(DesktopNativeServices::kScheduleFile, "[{\"id\": \"oops\"}"));
   ::testing::internal::CaptureStderr();
   DesktopNativeServices broken(rt, files, settings);
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("not a valid schedule"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("notifications.json is not valid JSON; set aside"),
+            std::string::npos);
   EXPECT_TRUE(broken.scheduledNotifications().empty());
   EXPECT_EQ(readText(tmp / "docs/notifications.json.bad"), "[{\"id\": \"oops\"}");
 }

@@ -58,8 +58,8 @@ TEST(SettingsTest, BadInputGivesALineAndDefaultsAndNeverShowsASecret) {
     std::string file;
     std::string expectLine;
   } cases[] = {
-      {"{not json", "is not a JSON object"},
-      {"[1,2]", "is not a JSON object"},
+      {"{not json", "s.json is not valid JSON"},
+      {"[1,2]", "s.json is not an object"},
       {R"({"speech_key": 12345678})", "speech_key"},
       {R"({"spech_key": "typo-secret"})", "unknown key spech_key"},
   };
