@@ -32,6 +32,8 @@ struct Transfer {
   HttpResponse* resp;
   FILE* out = nullptr;  // download target (temporary)
   size_t bytes = 0;
+  size_t limit = 0;
+  bool tooLarge = false;
   bool writeFailed = false;
   FILE* in = nullptr;  // upload source
   const std::atomic<bool>* stopping = nullptr;
@@ -40,6 +42,10 @@ struct Transfer {
 size_t onBody(char* data, size_t size, size_t n, void* user) {
   auto* t = static_cast<Transfer*>(user);
   size_t len = size * n;
+  if (len > t->limit - t->bytes) {
+    t->tooLarge = true;
+    return 0;  // curl stops the transfer
+  }
   if (t->out) {
     if (std::fwrite(data, 1, len, t->out) != len) {
       t->writeFailed = true;
@@ -117,6 +123,10 @@ HttpResponse perform(const HttpRequest& req, int64_t timeoutMs, const std::atomi
 
   Transfer t{&resp};
   t.stopping = stopping;
+  int64_t limit = req.maxBodyBytes > 0                  ? req.maxBodyBytes
+                  : req.downloadTo                      ? HttpRequest::kMaxDownloadBytes
+                                                        : HttpRequest::kMaxBodyBytes;
+  t.limit = static_cast<size_t>(limit);
   fs::path tmp;
   if (req.downloadTo) {
     tmp = temporarySibling(*req.downloadTo);
@@ -207,6 +217,8 @@ HttpResponse perform(const HttpRequest& req, int64_t timeoutMs, const std::atomi
       why = "timed out";
     else if (code == CURLE_ABORTED_BY_CALLBACK)
       why = "cancelled";
+    else if (t.tooLarge)
+      why = "answer larger than " + std::to_string(t.limit) + " bytes";
     else if (t.writeFailed)
       why = "cannot write the download";
     else
@@ -251,7 +263,15 @@ std::optional<std::string> HttpResponse::header(const std::string& name) const {
 }
 
 std::string redactUrl(const std::string& url) {
-  return url.substr(0, url.find_first_of("?#"));
+  std::string out = url.substr(0, url.find_first_of("?#"));
+  // scheme://user:password@host/...: the part before the last "@" of the authority goes.
+  size_t scheme = out.find("://");
+  if (scheme == std::string::npos) return out;
+  size_t from = scheme + 3;
+  size_t end = out.find('/', from);
+  size_t at = out.rfind('@', end == std::string::npos ? std::string::npos : end);
+  if (at != std::string::npos && at >= from && (end == std::string::npos || at < end)) out.erase(from, at + 1 - from);
+  return out;
 }
 
 std::string urlEncode(const std::string& text) {

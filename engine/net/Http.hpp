@@ -35,6 +35,11 @@ struct HttpRequest {
   std::optional<fs::path> uploadFile;  // sent as the body (instead of body)
   std::optional<fs::path> downloadTo;  // the answer's body is stored here (see HttpResponse)
   int64_t timeoutMs = 0;               // 0: the client's default
+  // The largest answer body taken in; a longer answer fails as a transport error. 0: the
+  // default for the kind of request (kMaxBodyBytes in memory, kMaxDownloadBytes to a file).
+  int64_t maxBodyBytes = 0;
+  static constexpr int64_t kMaxBodyBytes = int64_t(16) << 20;
+  static constexpr int64_t kMaxDownloadBytes = int64_t(512) << 20;
 };
 
 struct HttpResponse {
@@ -130,7 +135,8 @@ class Reachability {
   CurlHttpClient& http_;
 };
 
-// The address without its query and fragment, for console lines.
+// The address without its user information (user:password@), query and fragment, for console
+// lines.
 std::string redactUrl(const std::string& url);
 // Percent-encodes everything but unreserved characters (for query values).
 std::string urlEncode(const std::string& text);

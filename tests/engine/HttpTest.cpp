@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/net/Http.hpp"
@@ -157,6 +158,36 @@ TEST_F(HttpTest, DownloadsStoreAFileOnlyForA2xxAnswerWithABody) {
   EXPECT_TRUE(send(nowhere).transportError);
 }
 
+TEST_F(HttpTest, AnAnswerLargerThanItsLimitFailsAndIsNotKept) {
+  const std::string big(300000, 'x');
+  server.setDefault("GET", "/big", Reply(200, big));
+  server.setDefault("GET", "/files/big.png", Reply(200, big, "image/png"));
+  HttpRequest r;
+  r.url = server.url("/big");
+  r.maxBodyBytes = 100000;
+  HttpResponse resp = send(r);
+  EXPECT_TRUE(resp.transportError);
+  EXPECT_EQ(resp.reason, "answer larger than 100000 bytes");
+  EXPECT_TRUE(resp.body.size() <= 100000u);
+  r.maxBodyBytes = 300000;  // exactly the limit is taken
+  EXPECT_EQ(send(r).body, big);
+
+  fs::create_directories(tmp / "d");
+  fs::path target = tmp / "d" / "big.png";
+  writeText(target, "previous");
+  HttpRequest d;
+  d.url = server.url("/files/big.png");
+  d.downloadTo = target;
+  d.maxBodyBytes = 1000;
+  resp = send(d);
+  EXPECT_TRUE(resp.transportError);
+  EXPECT_FALSE(resp.fileStored);
+  EXPECT_EQ(readText(target), "previous");
+  size_t n = 0;
+  for (auto& e : fs::directory_iterator(tmp / "d")) n += e.is_regular_file();
+  EXPECT_EQ(n, 1u);  // no temporary left
+}
+
 TEST_F(HttpTest, UploadsAFileAsTheBody) {
   server.setDefault("POST", "/uploadImage",
                     Reply(200, R"({"isError":false,"imageUrl":"u"})", "application/json"));
@@ -269,7 +300,15 @@ TEST_F(HttpTest, ReachabilityOfAHost) {
 TEST(UrlTest, EncodingAndRedaction) {
   EXPECT_EQ(urlEncode("http://h/a b&c=d#e"), "http%3A%2F%2Fh%2Fa%20b%26c%3Dd%23e");
   EXPECT_EQ(urlEncode("Az09-_.~"), "Az09-_.~");
-  EXPECT_EQ(redactUrl("https://h/p?key=1#f"), "https://h/p");
+  const std::pair<const char*, const char*> cases[] = {
+      {"https://h/p?key=1#f", "https://h/p"},
+      {"http://user:secret@host/log?k=1", "http://host/log"},
+      {"http://user:p@ss@host:8080/", "http://host:8080/"},
+      {"https://token@host", "https://host"},
+      {"https://host/a@b", "https://host/a@b"},  // an @ in the path is no user information
+      {"https://host?to=a@b", "https://host"},
+  };
+  for (const auto& [url, shown] : cases) EXPECT_EQ(redactUrl(url), shown) << url;
 }
 
 }  // namespace
