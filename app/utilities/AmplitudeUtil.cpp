@@ -1,12 +1,16 @@
 #include "app/utilities/AmplitudeUtil.hpp"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "app/Services.hpp"
 #include "engine/files/Files.hpp"
 #include "engine/files/Json.hpp"
+#include "engine/files/Paths.hpp"
 #include "engine/platform/Console.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/settings/Settings.hpp"
@@ -32,14 +36,161 @@ AmplitudeUtil::Binding AmplitudeUtil::bindingFor(Services& s) {
   return b;
 }
 
+// Writes the queue's file off the loop. The loop only marks a change; the writer copies the
+// bodies under the lock a moment later, so a burst of changes is one write.
+class AmplitudeUtil::Writer {
+ public:
+  Writer(AmplitudeUtil& owner, std::filesystem::path file)
+      : owner_(owner), file_(std::move(file)), thread_([this] { loop(); }) {}
+  ~Writer() {
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      stop_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();  // the last change is written first
+  }
+  std::mutex& lock() { return m_; }
+  // Called with the lock held.
+  void changed() {
+    ++changes_;
+    cv_.notify_all();
+  }
+  void flush() {
+    std::unique_lock<std::mutex> lk(m_);
+    const uint64_t target = changes_;
+    urgent_ = true;
+    cv_.notify_all();
+    cv_.wait(lk, [&] { return written_ >= target; });
+  }
+
+ private:
+  void loop() {
+    std::unique_lock<std::mutex> lk(m_);
+    while (true) {
+      cv_.wait(lk, [&] { return stop_ || changes_ > written_; });
+      if (changes_ == written_) return;  // stopping with nothing left to write
+      cv_.wait_for(lk, std::chrono::milliseconds(50), [&] { return stop_ || urgent_; });
+      urgent_ = false;
+      const uint64_t at = changes_;
+      std::vector<std::string> bodies;
+      bodies.reserve(owner_.queue_.size());
+      for (const auto& [id, e] : owner_.queue_) bodies.push_back(e.body);
+      lk.unlock();
+      // The shape the file always had: [{"body": TEXT}, ...].
+      std::string text = "[";
+      for (size_t i = 0; i < bodies.size(); ++i)
+        text += (i ? ",{\"body\":" : "{\"body\":") + engine::dumpJson(nlohmann::json(bodies[i])) + "}";
+      text += "]";
+      std::string why;
+      if (!engine::writeFileAtomic(file_, text, &why))
+        consoleLine(std::string("could not save ") + kQueueFile + ": " + why);
+      lk.lock();
+      written_ = at;
+      cv_.notify_all();
+    }
+  }
+
+  AmplitudeUtil& owner_;
+  std::filesystem::path file_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  uint64_t changes_ = 0, written_ = 0;
+  bool stop_ = false, urgent_ = false;
+  std::thread thread_;
+};
+
 AmplitudeUtil::AmplitudeUtil(Clock clock) : clock_(std::move(clock)), alive_(std::make_shared<bool>(true)) {}
 
-AmplitudeUtil::~AmplitudeUtil() = default;
+AmplitudeUtil::~AmplitudeUtil() {
+  writer_.reset();
+}
 
 void AmplitudeUtil::init(Binding binding) {
   bound_ = std::move(binding);
   sessionId_ = clock_() * 1000;
+  loadQueue();
   resendPass();
+}
+
+size_t AmplitudeUtil::queuedCount() const {
+  return queue_.size();
+}
+
+void AmplitudeUtil::flushQueue() {
+  if (writer_) writer_->flush();
+}
+
+void AmplitudeUtil::loadQueue() {
+  if (!bound_->files) return;
+  auto file = bound_->files->path(kQueueFile);
+  if (!file || *file == queueFile_) return;  // a soft restart: the queue in memory is the newer
+  writer_.reset();
+  queue_.clear();
+  queuedBytes_ = 0;
+  queueFile_ = *file;
+  auto loaded = bound_->files->loadStored(kQueueFile, engine::expectArray);
+  size_t skipped = 0;
+  if (loaded) {
+    for (auto& entry : *loaded) {
+      // Entries without a text body can never be sent; they are dropped at the next save.
+      if (!entry.is_object() || !entry.contains("body") || !entry["body"].is_string()) {
+        ++skipped;
+        continue;
+      }
+      std::string body = entry["body"].get<std::string>();
+      queuedBytes_ += body.size();
+      queue_.emplace(nextEntry_++, Entry{std::move(body), false});
+    }
+  }
+  if (skipped)
+    consoleLine(std::string(kQueueFile) + ": skipped " + std::to_string(skipped) + " entries without a body");
+  writer_ = std::make_unique<Writer>(*this, queueFile_);
+  size_t before = queue_.size();
+  trimQueue();
+  if (skipped || queue_.size() != before) queueChanged();
+}
+
+void AmplitudeUtil::queueChanged() {
+  if (writer_) writer_->changed();
+}
+
+void AmplitudeUtil::trimQueue() {
+  bool dropped = false;
+  while (queue_.size() > 1 && (queue_.size() > kMaxQueued || queuedBytes_ > kMaxQueuedBytes)) {
+    queuedBytes_ -= queue_.begin()->second.body.size();
+    queue_.erase(queue_.begin());
+    dropped = true;
+  }
+  if (dropped && !dropNoticed_)
+    consoleLine("analytics queue is full (" + std::to_string(kMaxQueued) + " events): the oldest are dropped");
+  dropNoticed_ = dropped || (dropNoticed_ && queue_.size() >= kMaxQueued);
+}
+
+uint64_t AmplitudeUtil::enqueue(std::string body, bool inFlight) {
+  if (!writer_) return 0;
+  std::lock_guard<std::mutex> lk(writer_->lock());
+  uint64_t id = nextEntry_++;
+  queuedBytes_ += body.size();
+  queue_.emplace(id, Entry{std::move(body), inFlight});
+  trimQueue();
+  queueChanged();
+  return id;
+}
+
+void AmplitudeUtil::dequeue(uint64_t id) {
+  if (!writer_) return;
+  std::lock_guard<std::mutex> lk(writer_->lock());
+  auto it = queue_.find(id);
+  if (it == queue_.end()) return;  // dropped for room meanwhile
+  queuedBytes_ -= it->second.body.size();
+  queue_.erase(it);
+  queueChanged();
+}
+
+void AmplitudeUtil::landed(uint64_t id) {
+  auto it = queue_.find(id);
+  if (it != queue_.end()) it->second.inFlight = false;
 }
 
 void AmplitudeUtil::logNewSession() {
@@ -159,42 +310,18 @@ void AmplitudeUtil::logEvent(const std::string& eventType, const EventProperties
   std::string body = eventBody(eventType, properties);
   lastSend_ = clock_();
   if (address().empty()) return;  // no relay configured: the log is off
-  send(body, [this, body](const engine::HttpResponse& r, bool delivered) {
+  // Queued before it is sent, so an event whose answer never comes is not lost at exit.
+  uint64_t id = enqueue(body, true);
+  send(body, [this, id](const engine::HttpResponse& r, bool delivered) {
     if (!delivered) {
-      nlohmann::json queue = readQueue();
-      queue.push_back({{"body", body}});
-      saveQueue(queue);
+      landed(id);
       std::string why = r.transportError ? r.reason : "status " + std::to_string(r.status);
       consoleLine("amplitude API request failed (" + engine::printable(why) + ")");
       return;
     }
-    auto decoded = engine::parseJson(r.body);
-    consoleLine("amplitude API response: " +
-                engine::printable(decoded ? engine::dumpJson(*decoded) : r.body));
+    dequeue(id);
+    consoleLine("amplitude API response: status " + std::to_string(r.status));
   });
-}
-
-nlohmann::json AmplitudeUtil::readQueue() const {
-  auto loaded = bound_->files->loadJson(kQueueFile);
-  if (!loaded) return nlohmann::json::array();
-  if (!loaded->is_array()) {
-    consoleLine(std::string(kQueueFile) + " is not a list; starting an empty queue");
-    return nlohmann::json::array();
-  }
-  // Entries without a text body can never be sent; they are dropped at the next save.
-  nlohmann::json queue = nlohmann::json::array();
-  for (auto& entry : *loaded)
-    if (entry.is_object() && entry.contains("body") && entry["body"].is_string()) queue.push_back(entry);
-  if (queue.size() != loaded->size())
-    consoleLine(std::string(kQueueFile) + ": skipped " + std::to_string(loaded->size() - queue.size()) +
-                " entries without a body");
-  return queue;
-}
-
-bool AmplitudeUtil::saveQueue(const nlohmann::json& queue) {
-  bool ok = bound_->files->saveJson(kQueueFile, queue);
-  if (!ok) consoleLine(std::string("could not save ") + kQueueFile);
-  return ok;
 }
 
 void AmplitudeUtil::resendPass() {
@@ -204,23 +331,21 @@ void AmplitudeUtil::resendPass() {
 }
 
 void AmplitudeUtil::resendFirst() {
-  nlohmann::json queue = readQueue();
-  if (queue.empty() || address().empty()) {
+  auto next = queue_.begin();
+  while (next != queue_.end() && next->second.inFlight) ++next;
+  if (next == queue_.end() || address().empty()) {
     resending_ = false;
     return;
   }
-  send(queue[0]["body"].get<std::string>(), [this](const engine::HttpResponse&, bool delivered) {
+  const uint64_t id = next->first;
+  next->second.inFlight = true;
+  send(next->second.body, [this, id](const engine::HttpResponse&, bool delivered) {
     if (!delivered) {
+      landed(id);
       resending_ = false;  // the entry stays first for the next pass
       return;
     }
-    nlohmann::json now = readQueue();
-    if (!now.empty()) now.erase(now.begin());
-    // Were the shortened queue not saved, the pass would send the same entry again and again.
-    if (!saveQueue(now)) {
-      resending_ = false;
-      return;
-    }
+    dequeue(id);
     resendFirst();
   });
 }

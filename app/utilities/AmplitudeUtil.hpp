@@ -3,6 +3,11 @@
 // the maker's backend ("/logEvent"); an event that is not delivered waits, oldest first, in the
 // queue file of the documents folder and is sent again at the next start.
 //
+// The queue lives in memory and goes to its file on a writer thread, a burst of changes in one
+// write, so an event costs the loop the same at any queue length. An event joins the queue before
+// it is sent and leaves it once delivered: one still waiting for its answer at exit is kept. The
+// queue holds at most kMaxQueued events and kMaxQueuedBytes of them; beyond, the oldest go.
+//
 // The relay outlives the restartable App: main keeps one instance for the whole run and every
 // start-up calls `init` on it again, which keeps the last send time and a resend pass under way.
 // It therefore holds no reference into the App's services, only into the platform, which lives
@@ -13,7 +18,9 @@
 // address nothing is sent and nothing is queued.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -45,6 +52,8 @@ class AmplitudeUtil {
   static constexpr const char* kNewSessionEvent = "New Session Started";
   static constexpr const char* kDefaultEventType = "Default Type";
   static constexpr const char* kSimulatorDeviceId = "00000000000";
+  static constexpr size_t kMaxQueued = 10000;
+  static constexpr size_t kMaxQueuedBytes = size_t(16) << 20;
 
   // Whole seconds since the Unix epoch.
   using Clock = std::function<int64_t()>;
@@ -85,11 +94,26 @@ class AmplitudeUtil {
   bool resendUnderWay() const { return resending_; }
   void setClock(Clock clock) { clock_ = std::move(clock); }
 
+  // Events waiting for delivery (sent and unanswered ones included).
+  size_t queuedCount() const;
+  // Returns once the queue as it is now is in its file.
+  void flushQueue();
+
  private:
+  struct Entry {
+    std::string body;
+    bool inFlight = false;
+  };
+  class Writer;
+
   std::string address() const;
   void send(const std::string& body, std::function<void(const engine::HttpResponse&, bool delivered)> done);
-  nlohmann::json readQueue() const;
-  bool saveQueue(const nlohmann::json& queue);
+  void loadQueue();
+  uint64_t enqueue(std::string body, bool inFlight);
+  void dequeue(uint64_t id);
+  void landed(uint64_t id);  // back from the network undelivered
+  void trimQueue();
+  void queueChanged();
   void resendPass();
   void resendFirst();
 
@@ -99,6 +123,13 @@ class AmplitudeUtil {
   std::optional<int64_t> lastSend_;
   bool resending_ = false;
   std::shared_ptr<bool> alive_;
+  // By id, oldest first. Guarded by the writer's lock, which only the writer's copy needs.
+  std::map<uint64_t, Entry> queue_;
+  size_t queuedBytes_ = 0;
+  uint64_t nextEntry_ = 1;
+  std::filesystem::path queueFile_;
+  bool dropNoticed_ = false;
+  std::unique_ptr<Writer> writer_;
 };
 
 }  // namespace app

@@ -79,7 +79,9 @@ struct Relay {
   }
   void offline() { platform->settings().set(engine::setting::kRelayBaseUrl, "http://127.0.0.1:1"); }
   void online() { platform->settings().set(engine::setting::kRelayBaseUrl, server.url()); }
+  // The queue's file once the writer has caught up.
   nlohmann::json queue() {
+    amp->flushQueue();
     return nlohmann::json::parse(readText(platform->files().documentsDir() / AmplitudeUtil::kQueueFile));
   }
   std::vector<std::string> bodiesReceived() {
@@ -244,11 +246,10 @@ TEST(AmplitudeUtil, ServerErrorsAndRefusalsAreQueuedOtherAnswersAreDelivered) {
     r.init();
     r.amp->logEvent("Screen Opened", {{"screen_name", "MainScrollMenu"}});
     r.settle();
-    auto path = r.platform->files().documentsDir() / AmplitudeUtil::kQueueFile;
-    ASSERT_EQ(std::filesystem::exists(path), c.queued);
+    // The event was queued before it went out; a delivered one has left the queue again.
+    auto q = r.queue();
+    ASSERT_EQ(q.size(), c.queued ? 1u : 0u);
     if (c.queued) {
-      auto q = r.queue();
-      ASSERT_EQ(q.size(), 1u);
       EXPECT_EQ(q[0]["body"], r.server.requests()[0].body);
     }
   }
@@ -289,7 +290,11 @@ TEST(AmplitudeUtil, AnUnreadableQueueCountsAsEmpty) {
   auto path = r.platform->files().documentsDir() / AmplitudeUtil::kQueueFile;
   writeText(path, "[{\"body\": ");
   r.offline();
+  ::testing::internal::CaptureStderr();
   r.init();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("failed_amplitude_request_data.json is not valid JSON; set aside"), std::string::npos) << err;
+  EXPECT_EQ(readText(path.string() + ".bad"), "[{\"body\": ");  // kept, not overwritten
   EXPECT_FALSE(r.amp->resendUnderWay());
   r.amp->logEvent("late");
   r.settle();
@@ -324,6 +329,52 @@ TEST(AmplitudeUtil, TheAppKeepsTheRelayAcrossASoftRestart) {
   h.engine->runtime().runUntil([] { return false; }, 100);
   ASSERT_EQ(relay.requestCount(), 2u);
   EXPECT_EQ(nlohmann::json::parse(relay.requests()[1].body)["event_type"], "Screen Opened");
+  h.kept.amplitudeUtil.flushQueue();
   EXPECT_EQ(nlohmann::json::parse(readText(queueFile)), nlohmann::json::array());
   EXPECT_GE(*h.kept.amplitudeUtil.lastSendTime(), *lastSend);
+}
+
+TEST(AmplitudeUtil, TheQueueKeepsTheNewestEventsAndSaysSo) {
+  Relay r;
+  auto path = r.platform->files().documentsDir() / AmplitudeUtil::kQueueFile;
+  nlohmann::json stored = nlohmann::json::array();
+  for (size_t i = 0; i < AmplitudeUtil::kMaxQueued + 5; ++i)
+    stored.push_back({{"body", "{\"n\": " + std::to_string(i) + "}"}});
+  writeText(path, stored.dump());
+  r.offline();
+  ::testing::internal::CaptureStderr();
+  r.init();
+  r.amp->logEvent("newest");
+  r.settle();
+  std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("analytics queue is full (10000 events): the oldest are dropped"), std::string::npos);
+  auto q = r.queue();
+  ASSERT_EQ(q.size(), AmplitudeUtil::kMaxQueued);
+  EXPECT_EQ(q[0]["body"], "{\"n\": 6}");  // 6 oldest gone: 5 at the start, 1 for the new event
+  EXPECT_EQ(nlohmann::json::parse(q.back()["body"].get<std::string>())["event_type"], "newest");
+  EXPECT_EQ(r.amp->queuedCount(), AmplitudeUtil::kMaxQueued);
+}
+
+TEST(AmplitudeUtil, AnEventStillWaitingForItsAnswerAtExitIsSentAtTheNextStart) {
+  // A relay that takes the request and never answers before the run ends.
+  struct Silent : engine::HttpClient {
+    void request(engine::HttpRequest, engine::HttpCallback) override { ++taken; }
+    int taken = 0;
+  } silent;
+  TempDir docs;
+  {
+    Relay r({}, "android-13", &docs);
+    auto b = r.binding();
+    b.http = &silent;
+    r.amp->init(b);
+    r.amp->logEvent("Level Completed");
+    EXPECT_EQ(silent.taken, 1);
+    r.amp.reset();  // the exit, with the answer still out
+  }
+  Relay r({}, "android-13", &docs);
+  r.init();
+  EXPECT_TRUE(r.rt.runUntil([&] { return !r.amp->resendUnderWay(); }, 20000));
+  ASSERT_EQ(r.server.requestCount(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(r.server.requests()[0].body)["event_type"], "Level Completed");
+  EXPECT_EQ(r.queue(), nlohmann::json::array());
 }
