@@ -13,9 +13,9 @@ namespace app {
 ActivityScene::ActivityScene(Services& services, ActivitySceneParams params)
     : FrameScene(services), params_(std::move(params)), tasks_(services.engine.runtime()) {}
 
-ActivityScene::~ActivityScene() {
-  stopEverything();
-}
+// Stopping is the destroy phase's work: the services may be gone by the time the last holder
+// lets the scene go, so the destructor reaches nothing of them (tasks_ cancels its own).
+ActivityScene::~ActivityScene() = default;
 
 void ActivityScene::create(const engine::SceneOptions& options) {
   buildBackground();

@@ -43,7 +43,18 @@ void SceneManager::unregisterScene(const std::string& name) {
   checkLoopThread("SceneManager::unregisterScene");
   factories_.erase(name);
   std::erase_if(pending_, [&](const Request& r) { return r.kind != Request::HideOverlay && r.name == name; });
+  // A scene left for after the change would be destroyed when what it reaches may be gone.
+  for (int guard = 0; busy_ && fadeDone_ && guard < 100; ++guard) endFadeNow();
   removeScene(name);
+}
+
+void SceneManager::endFadeNow() {
+  auto step = std::move(fadeStep_);
+  auto done = std::move(fadeDone_);
+  if (frameListener_) e_.runtime().removeFrameListener(frameListener_);
+  frameListener_ = 0;
+  if (step) (*step)(1.0f);
+  if (done) (*done)();
 }
 
 Scene* SceneManager::getScene(const std::string& name) const {
@@ -148,17 +159,20 @@ void SceneManager::animate(Ms time, std::function<void(float)> step, std::functi
   Runtime& rt = e_.runtime();
   const Ms start = rt.now();
   step(0);
+  fadeStep_ = std::make_shared<std::function<void(float)>>(std::move(step));
+  fadeDone_ = std::make_shared<std::function<void()>>(std::move(done));
   // A frame listener rather than timers and transitions: an app that cancels all of those (a
   // restart) must not leave a change half done with touches blocked for good.
-  frameListener_ =
-      rt.addFrameListener([this, start, time, step = std::move(step), done = std::move(done)](Ms) {
-        float p = std::min(1.0f, float(e_.runtime().now() - start) / float(time));
-        step(p);
-        if (p < 1.0f) return;
-        e_.runtime().removeFrameListener(frameListener_);
-        frameListener_ = 0;
-        done();
-      });
+  frameListener_ = rt.addFrameListener([this, start, time, step = fadeStep_, done = fadeDone_](Ms) {
+    float p = std::min(1.0f, float(e_.runtime().now() - start) / float(time));
+    (*step)(p);
+    if (p < 1.0f) return;
+    e_.runtime().removeFrameListener(frameListener_);
+    frameListener_ = 0;
+    fadeStep_.reset();
+    fadeDone_.reset();
+    (*done)();
+  });
 }
 
 Scene* SceneManager::obtain(const std::string& name, const SceneOptions& options) {

@@ -43,7 +43,8 @@ class SceneManager {
   bool hasScene(const std::string& name) const { return factories_.count(name) > 0; }
   // Forgets a scene name: its factory goes at once, changes to it still waiting their turn are
   // dropped, and a created scene is removed as removeScene does. A factory that reaches objects
-  // about to be destroyed can thus never run again.
+  // about to be destroyed can thus never run again. A fade under way is run to its end first, so
+  // the scene is destroyed now, while what it was built on still stands.
   void unregisterScene(const std::string& name);
 
   // Goes to a scene. An unknown name writes a console line and changes nothing (false). Going to
@@ -109,6 +110,10 @@ class SceneManager {
   std::vector<std::function<void()>> deferred_;
   FrameListenerId frameListener_ = 0;
   Subscription status_;
+  // The fade under way, to run it to its end at once.
+  std::shared_ptr<std::function<void(float)>> fadeStep_;
+  std::shared_ptr<std::function<void()>> fadeDone_;
+  void endFadeNow();
 };
 
 }  // namespace engine

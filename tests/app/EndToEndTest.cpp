@@ -37,6 +37,17 @@ TEST(EndToEnd, HeadlessScriptWinsTwoSpellingRoundsAndGoesHome) {
   EXPECT_EQ(store["number_of_app_launches"], 1);
 }
 
+// Quitting within the fade into an activity: the scenes go before the services they reach.
+TEST(EndToEnd, QuittingDuringTheFadeIntoAnActivityEndsCleanly) {
+  testsupport::TempDir docs;
+  testsupport::writeText(docs / "quit.txt", "wait 12000\ntapid kitchen_game\nwait 100\nquit\n");
+  int status = -1;
+  run(std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.path().string() + " --script " +
+          (docs / "quit.txt").string() + " 2>/dev/null",
+      status);
+  EXPECT_EQ(status, 0);
+}
+
 TEST(EndToEnd, BadLaunchArgumentsAreRefused) {
   int status = -1;
   run(std::string(PIMBOLO_BINARY) + " --headless --push '[1' 2>/dev/null", status);

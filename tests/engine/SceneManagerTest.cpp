@@ -158,6 +158,25 @@ TEST_F(SceneFixture, ASceneThatRemovesItselfWhenHiddenIsDestroyedAfterTheChangeA
             (Lines{"Level:create", "A:hide will", "Level:show will", "A:hide did", "Level:show did"}));
 }
 
+// A teardown that forgets its scenes during a fade destroys them now, while what they were built
+// on still stands, rather than at the end of a change that may outlive it.
+TEST_F(SceneFixture, ForgettingScenesDuringAFadeDestroysThemAtOnce) {
+  add("A");
+  add("B");
+  scenes.gotoScene("A");
+  scenes.gotoScene("B", fade(400));
+  e.runtime().advance(100);
+  take();
+  scenes.unregisterScene("A");
+  scenes.unregisterScene("B");
+  EXPECT_EQ(take(), (Lines{"A:hide did", "B:show did", "A:destroy", "B:destroy"}));
+  EXPECT_FALSE(scenes.transitioning());
+  EXPECT_EQ(scenes.getScene("A"), nullptr);
+  EXPECT_EQ(scenes.getScene("B"), nullptr);
+  e.runtime().advance(1000);
+  EXPECT_TRUE(take().empty());
+}
+
 TEST_F(SceneFixture, RemoveHiddenKeepsTheCurrentSceneAndRemovingTheCurrentLeavesNone) {
   for (auto n : {"A", "B", "C"}) add(n);
   for (auto n : {"A", "B", "C"}) scenes.gotoScene(n);
