@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "AppHarness.hpp"
+#include "app/game/AppData.hpp"
 #include "app/utilities/utilities.hpp"
 #include "support/TempDir.hpp"
 
