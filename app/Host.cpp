@@ -1,6 +1,8 @@
 #include "app/Host.hpp"
 
+#include "app/AppSettings.hpp"
 #include "app/config.hpp"
+#include "engine/platform/Console.hpp"
 #include "engine/settings/Settings.hpp"
 
 namespace app {
@@ -35,9 +37,23 @@ engine::EngineOptions engineOptions(const HostOptions& o) {
   return e;
 }
 
+fs::path settingsFile(const HostOptions& o) {
+  if (!o.settingsFile.empty()) {
+    std::error_code ec;
+    if (!fs::exists(o.settingsFile, ec))
+      engine::consoleLine("settings: " + o.settingsFile.string() + " does not exist; using defaults");
+    return o.settingsFile;
+  }
+  auto env = environmentOf(o);
+  return engine::userConfigFolder(env("XDG_CONFIG_HOME").value_or(""), env("HOME").value_or(""),
+                                  config::kAppFolder) /
+         config::kSettingsFileName;
+}
+
 engine::PlatformOptions platformOptions(const HostOptions& o) {
   engine::PlatformOptions p;
-  p.settingsFile = o.settingsFile;
+  p.settingsFile = settingsFile(o);
+  p.settings = settingsSchema();
   p.profile = o.profile;
   p.headless = o.headless;
   p.recording = o.recording;
@@ -54,6 +70,9 @@ std::vector<fs::path> builtInResourceDirs() {
 Host::Host(const HostOptions& options)
     : files(resourceDirs(options), documentsDir(options)),
       engine(engineOptions(options), files),
-      platform(engine.runtime(), files, platformOptions(options)) {}
+      platform(engine.runtime(), files, platformOptions(options)) {
+  if (auto* desktop = platform.desktopNative())
+    desktop->setStorePage(platform.settings().string(setting::kStorePageUrlGoogle));
+}
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/OneSignalNotifications.hpp"
 
+#include "app/AppSettings.hpp"
 #include "app/Services.hpp"
 #include "app/utilities/device.hpp"
 #include "engine/device/DeviceProfile.hpp"
@@ -27,8 +28,8 @@ std::string registrationBody(const Device& device, const engine::DeviceInfo& inf
 
 void registerForPushNotification(Services& s, const std::string& deviceToken) {
   const engine::Settings& settings = s.platform.settings();
-  std::string base = settings.string(engine::setting::kPushBaseUrl);
-  std::string appId = settings.string(engine::setting::kPushAppId);
+  std::string base = settings.string(app::setting::kPushBaseUrl);
+  std::string appId = settings.string(app::setting::kPushAppId);
   if (base.empty() || appId.empty()) {
     consoleLine(std::string(kErrorPrefix) +
                 (base.empty() ? "no push service address" : "no push application id"));

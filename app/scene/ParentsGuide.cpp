@@ -1,5 +1,6 @@
 #include "app/scene/ParentsGuide.hpp"
 
+#include "app/AppSettings.hpp"
 #include "app/Services.hpp"
 #include "app/game/AppData.hpp"
 #include "app/scene/HomeButton.hpp"
@@ -238,7 +239,7 @@ void ParentsGuide::openSetting(const char* key, const char* what) {
 
 void ParentsGuide::onTile(const std::string& id) {
   const bool apple = s_.device && s_.device->isApple;
-  namespace key = engine::setting;
+  namespace key = app::setting;
   if (id == "support" || id == "contact_tarnowel") {
     s_.utility->showEmailPopup(s_);
   } else if (id == "share") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/AppSettings.hpp"
 #include "app/Services.hpp"
 #include "app/utilities/device.hpp"
 #include "engine/Engine.hpp"
@@ -121,14 +122,14 @@ std::string RateUsPopup::appleReviewUrl(const std::string& appStoreId) {
 void RateUsPopup::openStoreReview() {
   engine::Settings& settings = s_.platform.settings();
   if (s_.device && s_.device->isApple) {
-    std::string url = appleReviewUrl(settings.string(engine::setting::kAppStoreId));
+    std::string url = appleReviewUrl(settings.string(app::setting::kAppStoreId));
     if (url.empty()) {
       engine::consoleLine("rating: no app store identifier set; the review page is not opened");
       return;
     }
     s_.platform.native().openUrl(url);
   } else if (s_.device && s_.device->isAndroid) {
-    std::string packageId = settings.string(engine::setting::kPackageId);
+    std::string packageId = settings.string(app::setting::kPackageId);
     if (packageId.empty()) {
       engine::consoleLine("rating: no package identifier set; the store popup is not opened");
       return;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AppSettings.hpp"
 #include "app/Services.hpp"
 #include "engine/files/Files.hpp"
 #include "engine/files/Json.hpp"
@@ -283,7 +284,7 @@ std::string AmplitudeUtil::eventBody(const std::string& eventType, const EventPr
 
 std::string AmplitudeUtil::address() const {
   if (!bound_ || !bound_->settings) return "";
-  std::string base = bound_->settings->string(engine::setting::kRelayBaseUrl);
+  std::string base = bound_->settings->string(app::setting::kRelayBaseUrl);
   if (base.empty()) return "";
   while (!base.empty() && base.back() == '/') base.pop_back();
   return base + kPath;

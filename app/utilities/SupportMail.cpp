@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/AppSettings.hpp"
 #include "app/Services.hpp"
 #include "app/config.hpp"
 #include "app/utilities/device.hpp"
@@ -55,7 +56,7 @@ std::string body(const Services& s, const EmailOptions& options, Connection conn
 
 bool compose(Services& s, const EmailOptions& options, Connection connection) {
   engine::MailRequest mail;
-  std::string to = s.platform.settings().string(engine::setting::kSupportMail);
+  std::string to = s.platform.settings().string(app::setting::kSupportMail);
   // Without a support address the composer still opens, and the user fills in the recipient.
   if (to.empty())
     engine::consoleLine("support mail: no support address set");

@@ -164,7 +164,7 @@ bool DesktopNativeServices::composeMail(const MailRequest& mail) {
   if (!files_.createFolder(kOutboxFolder)) return false;
   std::string name = std::string(kOutboxFolder) + "/mail-" + std::to_string(nowSeconds()) + "-" +
                      std::to_string(++mailCounter_) + ".eml";
-  std::string boundary = "pimbolo-" + std::to_string(nowSeconds()) + "-" + std::to_string(mailCounter_);
+  std::string boundary = "part-" + std::to_string(nowSeconds()) + "-" + std::to_string(mailCounter_);
   if (!files_.write(name, emlText(mail, boundary, rfc2822Date()))) return false;
   consoleLine("mail: written to " + name);
   if (settings_.flag(setting::kAllowXdgOpen)) {
@@ -186,12 +186,11 @@ bool DesktopNativeServices::share(const ShareRequest& s) {
 
 bool DesktopNativeServices::requestStoreReview(const std::string& packageId) {
   RecordingNativeServices::requestStoreReview(packageId);
-  std::string page = settings_.string(setting::kStorePageUrlGoogle);
-  if (page.empty()) {
+  if (storePage_.empty()) {
     consoleLine("store review: no store page set");
     return false;
   }
-  return openUrl(page);
+  return openUrl(storePage_);
 }
 
 bool DesktopNativeServices::openUrl(const std::string& url) {

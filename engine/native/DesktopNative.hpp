@@ -6,7 +6,7 @@
 //   mail           an .eml file in "outbox/" of the documents folder, then xdg-open of a mailto
 //                  link when allowed
 //   share          written to the console and put on the clipboard (when a window exists)
-//   store review   opens the app's store page (a setting) like openUrl
+//   store review   opens the store page that the app gives (setStorePage) like openUrl
 //   open URL       xdg-open for http, https and mailto when allowed, else written to the console
 //   photo library  a copy in "photo_library/" of the documents folder
 //   permissions    granted
@@ -31,6 +31,8 @@ class DesktopNativeServices : public RecordingNativeServices {
   ~DesktopNativeServices() override;
 
   void setAlertPresenter(AlertPresenter* presenter) { presenter_ = presenter; }
+  // The app's page in the store, which a store review opens; empty: a review opens nothing.
+  void setStorePage(std::string url) { storePage_ = std::move(url); }
 
   int showAlert(const AlertRequest& alert, AlertCallback onButton) override;
   bool composeMail(const MailRequest& mail) override;
@@ -61,6 +63,7 @@ class DesktopNativeServices : public RecordingNativeServices {
   Files& files_;
   const Settings& settings_;
   AlertPresenter* presenter_ = nullptr;
+  std::string storePage_;
   std::vector<pid_t> children_;
   int mailCounter_ = 0;
 };

@@ -3,18 +3,13 @@
 #include <random>
 
 #include "engine/core/Runtime.hpp"
-#include "engine/platform/Console.hpp"
 
 namespace engine {
 
 Platform::Platform(Runtime& rt, Files& files, PlatformOptions options)
     : rt_(rt), options_(std::move(options)), files_(files) {
   EnvLookup env = options_.environment ? mapEnvironment(*options_.environment) : processEnvironment();
-  fs::path settingsFile = options_.settingsFile.empty() ? Settings::defaultFile(env) : options_.settingsFile;
-  std::error_code ec;
-  if (!options_.settingsFile.empty() && !fs::exists(options_.settingsFile, ec))
-    consoleLine("settings: " + options_.settingsFile.string() + " does not exist; using defaults");
-  settings_ = Settings::load(settingsFile, env);
+  settings_ = Settings::load(options_.settingsFile, options_.settings, env);
 
   // Writes that a kill cut short left their temporary files; nothing else removes them.
   files_.sweepStaleTemporaries();

@@ -28,28 +28,9 @@ EnvLookup mapEnvironment(std::map<std::string, std::string> vars) {
   };
 }
 
-const std::vector<Settings::Key>& Settings::keys() {
+const std::vector<Settings::Key>& Settings::platformKeys() {
   using T = Type;
   static const std::vector<Key> k = {
-      {setting::kRelayBaseUrl, T::String, "", false},
-      {setting::kPushBaseUrl, T::String, "", false},
-      {setting::kPushAppId, T::String, "", false},
-      {setting::kImageStoreBaseUrl, T::String, "", false},
-      {setting::kImageSketchBaseUrl, T::String, "", false},
-      {setting::kImageBaseUrl, T::String, "", false},
-      {setting::kImageApiKey, T::String, "", true},
-      {setting::kSpeechBaseUrl, T::String, "", false},
-      {setting::kSpeechKey, T::String, "", true},
-      {setting::kSupportMail, T::String, "", false},
-      {setting::kStorePageUrlApple, T::String, "", false},
-      {setting::kStorePageUrlGoogle, T::String, "", false},
-      {setting::kDeveloperPageUrlApple, T::String, "", false},
-      {setting::kDeveloperPageUrlGoogle, T::String, "", false},
-      {setting::kSupportPageUrl, T::String, "", false},
-      {setting::kSupportArticleUrl, T::String, "", false},
-      {setting::kAppStoreId, T::String, "", false},
-      {setting::kPackageId, T::String, "", false},
-      {setting::kReachabilityHost, T::String, "", false},
       {setting::kHttpTimeoutMs, T::Integer, 30000, false},
       {setting::kAllowXdgOpen, T::Boolean, false, false},
       {setting::kDeviceProfile, T::String, "", false},
@@ -67,37 +48,32 @@ const std::vector<Settings::Key>& Settings::keys() {
   return k;
 }
 
-const Settings::Key* Settings::findKey(const std::string& name) {
-  for (const auto& k : keys())
+const Settings::Key* Settings::findKey(const std::string& name) const {
+  for (const auto& k : keys_)
     if (k.name == name) return &k;
   return nullptr;
 }
 
-Settings::Settings() {
-  for (const auto& k : keys()) values_[k.name] = k.defaultValue;
-}
-
-fs::path Settings::defaultFile(const EnvLookup& env) {
-  auto config = env("XDG_CONFIG_HOME");
-  fs::path base;
-  if (config && !config->empty() && fs::path(*config).is_absolute()) {
-    base = *config;
-  } else {
-    auto home = env("HOME");
-    base = fs::path(home && !home->empty() ? *home : ".") / ".config";
+Settings::Settings(const SettingsSchema& schema) : keys_(platformKeys()) {
+  for (const auto& k : schema.keys) {
+    if (findKey(k.name)) {
+      consoleLine("settings: key " + k.name + " is declared twice; keeping the first");
+      continue;
+    }
+    keys_.push_back(k);
   }
-  return base / "pimbolo" / "settings.json";
+  for (const auto& k : keys_) values_[k.name] = k.defaultValue;
 }
 
-Settings Settings::load(const fs::path& file, const EnvLookup& env) {
-  Settings s;
+Settings Settings::load(const fs::path& file, const SettingsSchema& schema, const EnvLookup& env) {
+  Settings s(schema);
   if (!file.empty()) {
     // The stored-file rule: a file that cannot be used is named, set aside, and the defaults
     // stand. Only regular files are read, and no larger than a settings file could need.
     auto read = readStoredJson(file, "settings file " + file.string(), expectObject, kMaxFileBytes);
     if (read.value) {
       for (auto& [key, value] : read.value->items()) {
-        if (!findKey(key)) {
+        if (!s.findKey(key)) {
           consoleLine("settings: unknown key " + printable(key) + " in " + file.string());
           continue;
         }
@@ -105,10 +81,13 @@ Settings Settings::load(const fs::path& file, const EnvLookup& env) {
       }
     }
   }
-  for (const auto& k : keys()) {
-    std::string var = "PIMBOLO_" + k.name;
-    std::transform(var.begin(), var.end(), var.begin(), [](unsigned char c) { return std::toupper(c); });
-    if (auto v = env(var)) s.setFromText(k.name, *v, var);
+  if (!schema.environmentPrefix.empty()) {
+    for (const auto& k : s.keys_) {
+      std::string var = k.name;
+      std::transform(var.begin(), var.end(), var.begin(), [](unsigned char c) { return std::toupper(c); });
+      var = schema.environmentPrefix + var;
+      if (auto v = env(var)) s.setFromText(k.name, *v, var);
+    }
   }
   return s;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AppHarness.hpp"
+#include "app/AppSettings.hpp"
 #include "app/utilities/AmplitudeUtil.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
@@ -54,6 +55,7 @@ struct Relay {
     po.headless = true;
     po.recording = true;
     po.environment = env;
+    po.settings = app::settingsSchema();
     platform = std::make_unique<engine::Platform>(rt, *files, po);
     http = std::make_unique<CountingHttp>(platform->http());
   }
@@ -77,8 +79,8 @@ struct Relay {
   void settle() {
     EXPECT_TRUE(rt.runUntil([&] { return http->finished == http->started; }, 20000));
   }
-  void offline() { platform->settings().set(engine::setting::kRelayBaseUrl, "http://127.0.0.1:1"); }
-  void online() { platform->settings().set(engine::setting::kRelayBaseUrl, server.url()); }
+  void offline() { platform->settings().set(app::setting::kRelayBaseUrl, "http://127.0.0.1:1"); }
+  void online() { platform->settings().set(app::setting::kRelayBaseUrl, server.url()); }
   // The queue's file once the writer has caught up.
   nlohmann::json queue() {
     amp->flushQueue();
@@ -316,13 +318,13 @@ TEST(AmplitudeUtil, TheAppKeepsTheRelayAcrossASoftRestart) {
   ASSERT_TRUE(lastSend);
 
   // An event fails while the relay is unreachable and waits in the queue.
-  h.platform->settings().set(engine::setting::kRelayBaseUrl, "http://127.0.0.1:1");
+  h.platform->settings().set(app::setting::kRelayBaseUrl, "http://127.0.0.1:1");
   h.s().amplitudeUtil->logEvent("Screen Opened", {{"screen_name", "MainScrollMenu"}});
   auto queueFile = h.docs() / AmplitudeUtil::kQueueFile;
   EXPECT_TRUE(h.engine->runtime().runUntil([&] { return std::filesystem::exists(queueFile); }, 10000));
 
   // The restart runs init on the same relay: no new session event, the queue is resent.
-  h.platform->settings().set(engine::setting::kRelayBaseUrl, relay.url());
+  h.platform->settings().set(app::setting::kRelayBaseUrl, relay.url());
   h.restart();
   EXPECT_EQ(h.s().amplitudeUtil, &h.kept.amplitudeUtil);
   EXPECT_TRUE(h.engine->runtime().runUntil([&] { return !h.kept.amplitudeUtil.resendUnderWay(); }, 10000));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "AppHarness.hpp"
+#include "app/AppSettings.hpp"
 #include "app/Host.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Mask.hpp"
@@ -81,4 +82,37 @@ TEST(Host, FoldersFollowTheOptionsAndTheUsersDataFolder) {
   o.documentsDir = home / "given";
   app::Host given(o);
   EXPECT_EQ(given.files.documentsDir(), home / "given");
+}
+
+TEST(Host, SettingsComeFromTheAppsFileKeysAndEnvironmentPrefix) {
+  TempDir home;
+  testsupport::writeText(home / "config/pimbolo/settings.json",
+                         R"({"relay_base_url": "https://relay.file", "store_page_url_google": "https://store.file",
+                             "http_timeout_ms": 1200})");
+  app::HostOptions o;
+  o.headless = true;
+  o.documentsDir = home / "docs";
+  o.environment = std::map<std::string, std::string>{{"XDG_CONFIG_HOME", (home / "config").string()},
+                                                     {"PIMBOLO_PUSH_APP_ID", "push-env"},
+                                                     {"PIMBOLO_HTTP_TIMEOUT_MS", "900"}};
+  {
+    app::Host host(o);
+    const engine::Settings& s = host.platform.settings();
+    EXPECT_EQ(s.string(app::setting::kRelayBaseUrl), "https://relay.file");
+    EXPECT_EQ(s.string(app::setting::kPushAppId), "push-env");
+    EXPECT_EQ(s.integer(engine::setting::kHttpTimeoutMs), 900);  // the environment wins
+    // The desktop's store review opens the app's store page.
+    auto* desktop = host.platform.desktopNative();
+    ASSERT_NE(desktop, nullptr);
+    desktop->requestStoreReview("org.example.app");
+    ASSERT_FALSE(desktop->openedUrls().empty());
+    EXPECT_EQ(desktop->openedUrls().back(), "https://store.file");
+  }
+  // A settings file named on the command line that is not there: a line, and the defaults.
+  o.settingsFile = home / "absent.json";
+  testing::internal::CaptureStderr();
+  app::Host named(o);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("absent.json does not exist"), std::string::npos);
+  EXPECT_EQ(named.platform.settings().string(app::setting::kRelayBaseUrl), "");
+  EXPECT_EQ(named.platform.settings().string(app::setting::kPushAppId), "push-env");
 }

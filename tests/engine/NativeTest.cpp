@@ -131,6 +131,11 @@ TEST_F(DesktopNativeTest, LinksOpenOnlyForSafeSchemesAndWhenAllowed) {
             std::string::npos);
   EXPECT_FALSE(native.requestStoreReview("org.example.app"));  // no store page set
   EXPECT_EQ(native.openedUrls().size(), 6u);
+  // The store page the app gives is opened like any link (switched off here).
+  native.setStorePage("https://store.example/app");
+  EXPECT_FALSE(native.requestStoreReview("org.example.app"));
+  ASSERT_EQ(native.openedUrls().size(), 7u);
+  EXPECT_EQ(native.openedUrls().back(), "https://store.example/app");
 }
 
 TEST_F(DesktopNativeTest, TheNotificationScheduleIsAFileThatSurvivesARestart) {
@@ -143,7 +148,8 @@ TEST_F(DesktopNativeTest, TheNotificationScheduleIsAFileThatSurvivesARestart) {
     ASSERT_EQ(file->size(), 5u);
     EXPECT_EQ((*file)[0]["delaySeconds"], 7 * 86400);
     EXPECT_EQ((*file)[4]["sound"], "alarm.caf");
-    EXPECT_EQ((*file)[4]["fireAt"].get<int64_t>() - (*file)[0]["fireAt"].get<int64_t>(), 28 * 86400);
+    // Each fire time is taken from the wall clock, which may tick a second between the calls.
+    EXPECT_NEAR((*file)[4]["fireAt"].get<int64_t>() - (*file)[0]["fireAt"].get<int64_t>(), 28 * 86400, 1);
   }
   {
     DesktopNativeServices again(rt, files, settings);

@@ -83,12 +83,13 @@ TEST(PlatformTest, BuildsEachServiceFromTheOptions) {
   opts.settingsFile = tmp / "cfg/settings.json";
   opts.profile = "android-13";
   opts.recording = true;
-  opts.environment = std::map<std::string, std::string>{{"PIMBOLO_RELAY_BASE_URL", "http://relay.env"}};
+  opts.settings = {{{"relay_base_url", SettingType::String, "", false}}, "APP_"};
+  opts.environment = std::map<std::string, std::string>{{"APP_RELAY_BASE_URL", "http://relay.env"}};
   std::string firstId;
   {
     Runtime rt;
     Platform p(rt, files, opts);
-    EXPECT_EQ(p.settings().string(setting::kRelayBaseUrl), "http://relay.env");
+    EXPECT_EQ(p.settings().string("relay_base_url"), "http://relay.env");
     EXPECT_EQ(p.curl().defaultTimeoutMs(), 400);
     EXPECT_EQ(&p.files(), &files);
     EXPECT_TRUE(p.files().exists("game/parameters.json", Folder::Resource));

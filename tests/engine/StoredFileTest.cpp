@@ -138,7 +138,7 @@ TEST(StoredSettingsTest, OnlyRegularFilesOfASettingsSizeAreRead) {
   TempDir tmp;
   // A device is refused at once and left where it is.
   ::testing::internal::CaptureStderr();
-  Settings s = Settings::load("/dev/zero", mapEnvironment({}));
+  Settings s = Settings::load("/dev/zero", {}, mapEnvironment({}));
   std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("/dev/zero is not a regular file"), std::string::npos) << err;
   EXPECT_EQ(err.find("set aside"), std::string::npos);
@@ -147,9 +147,10 @@ TEST(StoredSettingsTest, OnlyRegularFilesOfASettingsSizeAreRead) {
 
   writeText(tmp / "s.json", "{\"relay_base_url\": \"" + std::string(Settings::kMaxFileBytes, 'a') + "\"}");
   ::testing::internal::CaptureStderr();
-  s = Settings::load(tmp / "s.json", mapEnvironment({}));
+  s = Settings::load(tmp / "s.json", {{{"relay_base_url", SettingType::String, "", false}}, ""},
+                     mapEnvironment({}));
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("s.json is larger than"), std::string::npos);
-  EXPECT_EQ(s.string(setting::kRelayBaseUrl), "");
+  EXPECT_EQ(s.string("relay_base_url"), "");
   EXPECT_TRUE(fs::exists(tmp / "s.json.bad"));
 }
 
