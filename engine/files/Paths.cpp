@@ -57,8 +57,13 @@ std::optional<std::string> readWholeFile(const fs::path& file) {
 
 fs::path temporarySibling(const fs::path& file) {
   static std::atomic<unsigned> counter{0};
-  std::string name =
-      "." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+  std::string name = ".";
+  name += file.filename().string();
+  name += ".tmp-";
+  name += std::to_string(::getpid());
+  name += '-';
+  name += std::to_string(counter++);
   return file.parent_path() / name;
 }
 

@@ -51,7 +51,13 @@ std::string run(const std::vector<std::string>& args, const fs::path& log) {
 
 fs::path scratch(const Settings& s, const std::string& ext) {
   static std::atomic<unsigned> counter{0};
-  return s.tmp / ("t" + std::to_string(getpid()) + "_" + std::to_string(counter++) + ext);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + std::string.
+  std::string name = "t";
+  name += std::to_string(getpid());
+  name += '_';
+  name += std::to_string(counter++);
+  name += ext;
+  return s.tmp / name;
 }
 
 bool writeWav(const fs::path& file, const std::vector<float>& samples) {
