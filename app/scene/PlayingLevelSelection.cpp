@@ -11,6 +11,7 @@
 #include "engine/Engine.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/platform/Console.hpp"
+#include "engine/scene/SceneOptions.hpp"
 #include "engine/widgets/ScrollView.hpp"
 
 namespace app {

@@ -2,29 +2,19 @@
 // A screen of the app: a named scene with its own view group and the phases create, show (will,
 // did), hide (will, did) and destroy. The app subclasses Scene; the SceneManager runs the phases.
 
-#include <any>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/Runtime.hpp"
 #include "engine/display/DisplayObject.hpp"
 
 namespace engine {
 
 class Engine;
 class SceneManager;
+struct SceneOptions;  // engine/scene/SceneOptions.hpp
 
 enum class ScenePhase { Will, Did };
 const char* phaseName(ScenePhase p);
-
-// How a scene comes on screen and what it is given.
-struct SceneOptions {
-  std::string effect = "none";  // "none" or "fade"
-  Ms time = 500;                // the whole change; a fade spends half of it on each scene
-  nlohmann::json params = nlohmann::json::object();
-  std::any payload;  // parameters that are not JSON (callbacks, shared handles)
-};
 
 class Scene {
  public:

@@ -21,6 +21,7 @@
 
 #include "engine/core/Subscription.hpp"
 #include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneOptions.hpp"
 
 namespace engine {
 
