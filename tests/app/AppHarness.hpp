@@ -3,6 +3,8 @@
 // main's start-up, with a fresh documents folder and (optionally) a catalogue of the test's own
 // laid over the shipped resources.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/scene/SceneManager.hpp"
 #include "support/TapById.hpp"
 #include "support/TempDir.hpp"
+#include "support/Touches.hpp"
 
 namespace apptest {
 
@@ -68,9 +71,25 @@ class Harness {
   engine::RecordingNativeServices& native() { return *platform->recordingNative(); }
   engine::RecordingAudio& audio() { return *platform->recordingAudio(); }
   void advance(engine::Ms ms) { engine->runtime().advance(ms); }
+  // Runs the clock in small steps until `name` is the current scene and no scene change is under
+  // way, for at most maxMs; false when it never got there. Tests wait for a scene this way rather
+  // than knowing how long the screens before it take.
+  bool advanceUntilScene(const std::string& name, engine::Ms maxMs = 10000) {
+    constexpr engine::Ms kStepMs = 10;
+    for (engine::Ms waited = 0;; waited += kStepMs) {
+      if (scene() == name && !scenes().transitioning()) return true;
+      if (waited >= maxMs) return false;
+      advance(kStepMs);
+    }
+  }
   // Past the splash, on the menu.
-  void toMenu() { advance(6000); }
+  void toMenu() { EXPECT_TRUE(advanceUntilScene("scene.MainScrollMenu")) << "still on " << scene(); }
   bool tap(const std::string& id) { return testsupport::tapById(*engine, id); }
+  engine::DisplayObject* find(const std::string& id) { return testsupport::findShown(*engine, id); }
+  engine::Point centreOf(const std::string& id) { return testsupport::centreOf(*engine, id); }
+  void press(engine::Point from, const std::vector<engine::Point>& offsets = {}) {
+    testsupport::press(*engine, from, offsets);
+  }
   // Stops the menu's looping thumbnail animations (as leaving the menu does), so that the live
   // timer and transition counts are what the test itself started.
   void quietMenu() {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include "support/RunCommand.hpp"
 
 #include <cstdio>
 #include <set>
@@ -11,6 +10,7 @@
 #include "app/ProjectModules.hpp"
 #include "app/game/AppData.hpp"
 #include "app/game/GamesList.hpp"
+#include "support/RunCommand.hpp"
 
 using app::ErrorController;
 using app::ErrorViewUI;
@@ -57,10 +57,10 @@ TEST(CrashText, CleaningForAnalyticsKeepsLettersDigitsBlanksAndNonAscii) {
   struct Case {
     std::string in, out;
   } cases[] = {
-      {"attempt to index field 'x' (a nil value): scene/Menu.lua:42",
-       "attempt to index field x a nil value sceneMenulua42"},
-      {"stack traceback:\n\t[C]: in function 'error'\n\tmain.lua:3",
-       "stack tracebackC in function errormainlua3"},
+      {"vector::_M_range_check: __n (which is 7) >= this->size() (which is 3)",
+       "vectorMrangecheck n which is 7  thissize which is 3"},
+      {"[json.exception.type_error.302] type must be string, but is null\n\tin timer",
+       "jsonexceptiontypeerror302 type must be string but is nullin timer"},
       {"caf\xC3\xA9 \x7F\x01ok", "caf\xC3\xA9 ok"},
       {"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~", ""},
       {"", ""},
@@ -70,12 +70,12 @@ TEST(CrashText, CleaningForAnalyticsKeepsLettersDigitsBlanksAndNonAscii) {
 
 TEST(CrashText, TheResourceFolderLeavesTheShownTextsAsPlainText) {
   const std::vector<std::string> folders = {"/opt/pimbolo-2.6/res.d/"};
-  EXPECT_EQ(ErrorViewUI::withoutFolders("/opt/pimbolo-2.6/res.d/main.lua:3: bad; /opt/pimbolo-2.6/res.d/x",
-                                        folders),
-            "main.lua:3: bad; x");
+  EXPECT_EQ(ErrorViewUI::withoutFolders(
+                "/opt/pimbolo-2.6/res.d/game/parameters.json: parse error at line 3; /opt/pimbolo-2.6/res.d/x",
+                folders),
+            "game/parameters.json: parse error at line 3; x");
   // The dot and the dash are not patterns: a look-alike path stays.
-  EXPECT_EQ(ErrorViewUI::withoutFolders("/opt/pimbolo_2x6/resxd/main", folders),
-            "/opt/pimbolo_2x6/resxd/main");
+  EXPECT_EQ(ErrorViewUI::withoutFolders("/opt/pimbolo_2x6/resxd/game", folders), "/opt/pimbolo_2x6/resxd/game");
   EXPECT_EQ(ErrorViewUI::withoutFolders("unchanged", {}), "unchanged");
 }
 
@@ -141,7 +141,7 @@ TEST(CrashScreen, TheReportMailCarriesTheUnshortenedMessageAndTrace) {
   h.toMenu();
   const std::string folder = h.kept.errorController.resourceFolders().front();
   const std::string message = folder + "game/parameters.json: unexpected \"end\" of input";
-  const std::string trace = "in timer\n\t" + folder + "scene/Menu line 7\n" + std::string(3000, 'x');
+  const std::string trace = "in timer\n\t" + folder + "game/parameters.json at line 7\n" + std::string(3000, 'x');
   h.engine->runtime().reportError(message, trace);
   ErrorViewUI* screen = h.kept.errorController.crashScreen();
   ASSERT_TRUE(screen);
@@ -254,8 +254,7 @@ TEST(SoftRestart, ADeepLinkOfTheColdStartIsNotFollowedAgain) {
   HarnessOptions o;
   o.launch.url = "pimbolokidsquillet://open?activity=abc_spelling_game";
   Harness h(o);
-  h.toMenu();
-  ASSERT_EQ(h.scene(), "scene.SpellingPlayActivity");
+  ASSERT_TRUE(h.advanceUntilScene("scene.SpellingPlayActivity")) << h.scene();
   raise(h, "in the activity");
   ASSERT_TRUE(h.tap("close"));
   h.advance(150);
@@ -284,13 +283,11 @@ TEST(SoftRestart, WaitsForASceneChangeUnderWay) {
 
 TEST(CrashScreen, AHeadlessScriptRaisesAnErrorSendsTheReportAndCloses) {
   testsupport::TempDir docs;
-  std::string cmd = std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.path().string() +
-                    " --script " + PIMBOLO_TEST_DATA + "/app/crash_report.txt 2>/dev/null";
-  int status = 0;
-  std::string out = testsupport::runCommand(cmd, status);
-  ASSERT_NE(status, -1);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(out,
+  testsupport::ProgramRun run = testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents",
+                                                         docs.path().string(), "--script",
+                                                         std::string(PIMBOLO_TEST_DATA) + "/app/crash_report.txt"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
             "scene: scene.MainScrollMenu\n"
             "scene: scene.Splash\n"
             "scene: scene.MainScrollMenu\n");

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include "support/RunCommand.hpp"
 
 #include <cstdio>
 #include <memory>
@@ -9,22 +8,18 @@
 #include "app/game/GamesList.hpp"
 #include "app/game/NavigationParameters.hpp"
 #include "app/scene/PlaceholderScene.hpp"
+#include "support/RunCommand.hpp"
 
 using apptest::Harness;
 namespace nav = app::NavigationParameters;
 
-namespace {
-std::string run(const std::string& command, int& status) { return testsupport::runCommand(command, status); }
-}  // namespace
-
 TEST(EndToEnd, HeadlessScriptWinsTwoSpellingRoundsAndGoesHome) {
   testsupport::TempDir docs;
-  std::string cmd = std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.path().string() +
-                    " --script " + PIMBOLO_TEST_DATA + "/app/spelling_rounds.txt 2>/dev/null";
-  int status = -1;
-  std::string out = run(cmd, status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(out,
+  testsupport::ProgramRun run = testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents",
+                                                         docs.path().string(), "--script",
+                                                         std::string(PIMBOLO_TEST_DATA) + "/app/spelling_rounds.txt"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
             "scene: scene.MainScrollMenu\n"
             "scene: scene.SpellingPlayActivity\n"
             "scene: scene.MainScrollMenu\n");
@@ -41,17 +36,15 @@ TEST(EndToEnd, HeadlessScriptWinsTwoSpellingRoundsAndGoesHome) {
 TEST(EndToEnd, QuittingDuringTheFadeIntoAnActivityEndsCleanly) {
   testsupport::TempDir docs;
   testsupport::writeText(docs / "quit.txt", "wait 12000\ntapid kitchen_game\nwait 100\nquit\n");
-  int status = -1;
-  run(std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.path().string() + " --script " +
-          (docs / "quit.txt").string() + " 2>/dev/null",
-      status);
-  EXPECT_EQ(status, 0);
+  testsupport::ProgramRun run = testsupport::runProgram(
+      {PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script", (docs / "quit.txt").string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
 }
 
 TEST(EndToEnd, BadLaunchArgumentsAreRefused) {
-  int status = -1;
-  run(std::string(PIMBOLO_BINARY) + " --headless --push '[1' 2>/dev/null", status);
-  EXPECT_NE(status, 0);
+  testsupport::ProgramRun run = testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--push", "[1"});
+  EXPECT_NE(run.status, -1);  // it ran, and refused
+  EXPECT_NE(run.status, 0);
 }
 
 // Every thumbnail of the shipped menu reaches its routed scene, and its home button leaves the

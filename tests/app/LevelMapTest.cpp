@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include "support/RunCommand.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,12 +12,16 @@
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/widgets/ScrollView.hpp"
+#include "support/AppSteps.hpp"
 #include "support/MissingAssets.hpp"
+#include "support/RunCommand.hpp"
 #include "support/StandIn.hpp"
 
 using app::PlayingLevelSelection;
 using apptest::Harness;
 using apptest::HarnessOptions;
+using apptest::openMap;
+using apptest::tapThumbnail;
 using engine::TouchEvent;
 
 namespace {
@@ -29,29 +32,6 @@ PlayingLevelSelection* levelMap(Harness& h) {
 
 float scrollX(Harness& h) {
   return levelMap(h)->scrollView()->getContentPosition().x;
-}
-
-// Takes the road of a thumbnail tap in the menu, with the activity at `level`.
-void tapThumbnail(Harness& h, const std::string& id, int level) {
-  h.s().GAMESLIST->getGameById(id)->setCurrentLevel(level);
-  auto& gc = *h.s().GameController;
-  auto [sort, position] = gc.getParentAndSubGameIndex(gc.getParentGameName(id).value_or(""), id);
-  ASSERT_GT(position, 0) << id;
-  gc.openFromMenu(sort, position);
-}
-
-// The map is then on screen and has finished any hint scroll.
-void openMap(Harness& h, const std::string& id, int level = 1) {
-  tapThumbnail(h, id, level);
-  h.advance(1500);
-  ASSERT_EQ(h.scene(), PlayingLevelSelection::kName);
-}
-
-engine::Point centreOf(Harness& h, const std::string& id) {
-  engine::DisplayObject* o = engine::findShownById(h.engine->stage(), id);
-  if (!o) return {-1000, -1000};
-  engine::Bounds b = o->contentBounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
 }
 
 engine::DisplayObject* childById(engine::Group& g, const std::string& id) {
@@ -345,7 +325,7 @@ TEST(LevelMap, APressThatMovesMoreThanEightUnitsScrollsInsteadOfSelecting) {
     Harness h;
     h.toMenu();
     openMap(h, "123_trace_game");
-    engine::Point p = centreOf(h, "level_2");
+    engine::Point p = h.centreOf("level_2");
     // Held, since a selection removes the map.
     auto pressed = childById(*icon(h, "level_2"), "pressed")->shared_from_this();
     auto& touch = h.engine->touch();
@@ -381,7 +361,7 @@ TEST(LevelMap, ATouchThatBeganBesideTheIconsSelectsNothing) {
   Harness h;
   h.toMenu();
   openMap(h, "123_trace_game");
-  engine::Point p = centreOf(h, "level_2");
+  engine::Point p = h.centreOf("level_2");
   auto& touch = h.engine->touch();
   touch.inject(TouchEvent::Began, p.x, 600);  // the path's margin, below the icons
   touch.inject(TouchEvent::Moved, p.x, p.y);
@@ -403,7 +383,7 @@ TEST(LevelMap, ADoubleTapOpensTheLevelOnce) {
                              [&shows] { return std::make_unique<CountingScene>(shows); });
     h.toMenu();
     openMap(h, "123_trace_game");
-    engine::Point first = centreOf(h, "level_2"), second = centreOf(h, c.second);
+    engine::Point first = h.centreOf("level_2"), second = h.centreOf(c.second);
     auto& touch = h.engine->touch();
     touch.tap(first.x, first.y);
     h.advance(60);
@@ -522,14 +502,11 @@ TEST(LevelMap, HeadlessScriptFromTheThumbnailToALevelAndHome) {
   ASSERT_EQ(row[0]["name"], "abc_trace_game");
   testsupport::TempDir docs, pack;
   testsupport::writeText(pack / "game/parameters.json", catalogue.dump());
-  std::string cmd = std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.path().string() +
-                    " --resources " + pack.path().string() + " --script " + PIMBOLO_TEST_DATA +
-                    "/app/level_map_trace.txt 2>/dev/null";
-  int status = 0;
-  std::string out = testsupport::runCommand(cmd, status);
-  ASSERT_NE(status, -1);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(out,
+  testsupport::ProgramRun run = testsupport::runProgram(
+      {PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--resources", pack.path().string(),
+       "--script", std::string(PIMBOLO_TEST_DATA) + "/app/level_map_trace.txt"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
             "scene: scene.MainScrollMenu\n"
             "scene: scene.PlayingLevelSelection\n"
             "scene: scene.TracingActivity\n"

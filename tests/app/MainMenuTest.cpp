@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include "support/RunCommand.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,13 +20,17 @@
 #include "app/utilities/utilities.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/widgets/ScrollView.hpp"
+#include "support/AppSteps.hpp"
+#include "support/RunCommand.hpp"
 
 using app::GameThumbnail;
 using app::MainScrollMenu;
 using apptest::Harness;
+using apptest::goHome;
 using apptest::HarnessOptions;
 using engine::Point;
 using engine::TouchEvent;
+using testsupport::centre;
 
 namespace {
 
@@ -49,28 +52,6 @@ const MainScrollMenu::Row* row(Harness& h, const std::string& category) {
   return nullptr;
 }
 
-Point centre(const engine::DisplayObject& o) {
-  engine::Bounds b = o.contentBounds();
-  return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-}
-
-// A press at `from`, moved through each offset from it in turn, held still a moment (so a
-// scroll does not glide on) and lifted at the last one.
-void press(Harness& h, Point from, const std::vector<Point>& offsets) {
-  auto& touch = h.engine->touch();
-  touch.inject(TouchEvent::Began, from.x, from.y);
-  h.advance(34);
-  Point at = from;
-  for (Point d : offsets) {
-    at = {from.x + d.x, from.y + d.y};
-    touch.inject(TouchEvent::Moved, at.x, at.y);
-    h.advance(34);
-  }
-  if (!offsets.empty()) h.advance(150);
-  touch.inject(TouchEvent::Ended, at.x, at.y);
-  h.advance(34);
-}
-
 size_t stars(Harness& h) {
   return menu(h).stars()->numChildren();
 }
@@ -89,11 +70,6 @@ HarnessOptions withRelay() {
   HarnessOptions o;
   o.environment = {{"PIMBOLO_RELAY_BASE_URL", "http://127.0.0.1:1"}};
   return o;
-}
-
-void goHome(Harness& h) {
-  h.s().GameController->goBackToFirstParentGame();
-  h.advance(600);
 }
 
 }  // namespace
@@ -233,7 +209,7 @@ TEST(MainMenu, APressHandsOverAfterTenUnitsTheVerticalTestFirst) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    press(h, c.from, c.moves);
+    h.press(c.from, c.moves);
     h.advance(600);
     EXPECT_EQ(h.scene() != MainScrollMenu::kName, c.opens);
     if (c.opens) {
@@ -295,10 +271,10 @@ TEST(MainMenu, ComingBackKeepsTheScrollPositionsAndRestartsTheMenu) {
                          [&](const std::string& p) { return p.find(pair) != std::string::npos; });
   };
   EXPECT_EQ(named(events(h, "Screen Opened"), R"("screen_name":"MainScrollMenu")"), 1);
-  press(h, {150, 300}, {{0, -100}, {0, -300}});  // the list up by 300
+  h.press({150, 300}, {{0, -100}, {0, -300}});  // the list up by 300
   const auto& strip = *row(h, "fun_adventures_game")->strip;
   const Point onStrip = {900, strip.contentBounds().yMin + 100};
-  press(h, onStrip, {{-11, 0}, {-211, 0}});  // handed to the strip at 11, then left by 200
+  h.press(onStrip, {{-11, 0}, {-211, 0}});  // handed to the strip at 11, then left by 200
   const Point list = m.list()->getContentPosition(), along = strip.getContentPosition();
   ASSERT_FLOAT_EQ(list.y, -300);
   ASSERT_FLOAT_EQ(along.x, -200);
@@ -306,7 +282,7 @@ TEST(MainMenu, ComingBackKeepsTheScrollPositionsAndRestartsTheMenu) {
   GameThumbnail* doodle = thumb(h, "ai_doodle");
   GameThumbnail* boat = thumb(h, "aqua_boat_adventure_game");
   const Point at = centre(*boat);
-  press(h, at, {});
+  h.press(at, {});
   h.advance(600);
   EXPECT_EQ(h.scene(), "scene.Fun.AquaBoatAdventureActivity");
   EXPECT_EQ(named(events(h, "Main Menu Game Selected"), R"("game_id":"aqua_boat_adventure_game")"), 1);
@@ -341,7 +317,7 @@ TEST(MainMenu, ATapAboveDepthZeroOrDuringAChangeOpensNothing) {
   games.setGame(1);
   games.nextLevel();
   const app::GamePtr current = games.current();
-  press(h, spelling, {});
+  h.press(spelling, {});
   h.advance(600);
   EXPECT_EQ(h.scene(), MainScrollMenu::kName);
   EXPECT_EQ(games.depth(), 1);
@@ -349,9 +325,9 @@ TEST(MainMenu, ATapAboveDepthZeroOrDuringAChangeOpensNothing) {
   EXPECT_EQ(current->getCurrentLevel(), 1);
   games.preLevel();
 
-  press(h, spelling, {});
+  h.press(spelling, {});
   ASSERT_TRUE(h.scenes().transitioning());
-  press(h, jigsaw, {});  // during the fade
+  h.press(jigsaw, {});  // during the fade
   h.advance(600);
   EXPECT_EQ(h.scene(), "scene.SpellingPlayActivity");
   EXPECT_EQ(games.depth(), 1);
@@ -456,12 +432,11 @@ TEST(GameThumbnail, ResetPutsTheAnimationsBackToTheirFirstLook) {
 // One thumbnail of each of the 13 rows, through the binary and the driver's tapid.
 TEST(MainMenu, HeadlessScriptOpensOneActivityOfEveryRow) {
   testsupport::TempDir docs;
-  std::string cmd = std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.path().string() +
-                    " --script " + PIMBOLO_TEST_DATA + "/app/menu_rows.txt 2>/dev/null";
-  int status = 0;
-  std::string out = testsupport::runCommand(cmd, status);
-  ASSERT_NE(status, -1);
-  EXPECT_EQ(status, 0);
+  testsupport::ProgramRun run = testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents",
+                                                         docs.path().string(), "--script",
+                                                         std::string(PIMBOLO_TEST_DATA) + "/app/menu_rows.txt"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::string& out = run.output;
   const char* scenes[] = {
       "scene.Stories.AIDoodle",
       "scene.Fun.PairPuzzleActivity",

@@ -131,8 +131,7 @@ TEST(Notifications, APushAtColdStartOpensItsActivityOneWhileRunningOnlyIsRecorde
   EXPECT_EQ(got[0]["application_state"], "inactive");
   EXPECT_EQ(got[0]["alert_message"], "Come and play");
   EXPECT_EQ(got[0]["activity_name"], "abc_trace_game");
-  h.toMenu();
-  EXPECT_EQ(h.scene(), "scene.PlayingLevelSelection");
+  EXPECT_TRUE(h.advanceUntilScene("scene.PlayingLevelSelection")) << h.scene();
 
   // The same push while the app runs: recorded with "Empty", nothing opens.
   h.native().deliverNotification(push("active", {{"a", {{"activity", "abc_spelling_game"}}}}));

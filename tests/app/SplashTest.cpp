@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include "support/RunCommand.hpp"
 
 #include <cstdio>
 #include <string>
@@ -8,6 +7,7 @@
 #include "app/NotificationController.hpp"
 #include "app/scene/Splash.hpp"
 #include "app/utilities/SoundController.hpp"
+#include "support/RunCommand.hpp"
 #include "support/StandIn.hpp"
 
 using app::SoundController;
@@ -34,8 +34,6 @@ std::vector<std::string> played(Harness& h, int channel) {
     if (p.channel == channel) out.push_back(p.name);
   return out;
 }
-
-std::string run(const std::string& command, int& status) { return testsupport::runCommand(command, status); }
 
 }  // namespace
 
@@ -174,12 +172,10 @@ TEST(Splash, ColdStartFromADeepLink) {
   };
   for (const auto& c : cases) {
     testsupport::TempDir docs;
-    std::string cmd = std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.path().string() +
-                      " --open-url '" + c.url + "' --script " + PIMBOLO_TEST_DATA +
-                      "/app/splash_leaves.txt 2>/dev/null";
-    int status = -1;
-    std::string out = run(cmd, status);
-    EXPECT_EQ(status, 0) << c.url;
-    EXPECT_EQ(out, "scene: scene.Splash\nscene: " + c.scene + "\n") << c.url;
+    testsupport::ProgramRun run =
+        testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--open-url",
+                                 c.url, "--script", std::string(PIMBOLO_TEST_DATA) + "/app/splash_leaves.txt"});
+    EXPECT_EQ(run.status, 0) << c.url << "\n" << run.errors;
+    EXPECT_EQ(run.output, "scene: scene.Splash\nscene: " + c.scene + "\n") << c.url;
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/native/DesktopNative.hpp"
 #include "engine/headless/Driver.hpp"
 #include "support/Images.hpp"
+#include "support/TempDir.hpp"
 
 using namespace engine;
 
@@ -22,7 +23,8 @@ DisplayObject* findId(DisplayObject& o, const std::string& id) {
 TEST(AlertView, AButtonAnswersOnceAndTheBackdropBlocksWhatIsBeneath) {
   EngineOptions o;
   o.headless = true;
-  Files files{{testsupport::tempDir("alert")}, {}};
+  testsupport::TempDir tmp;
+  Files files{{tmp.path()}, {}};
   Engine e(o, files);
   int beneath = 0;
   auto under = make<Rect>(&e.stage(), e.contentWidth(), e.contentHeight());

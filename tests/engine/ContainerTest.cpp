@@ -4,6 +4,7 @@
 #include "engine/display/Shapes.hpp"
 #include "engine/widgets/Container.hpp"
 #include "support/Images.hpp"
+#include "support/TempDir.hpp"
 
 using namespace engine;
 
@@ -19,9 +20,9 @@ struct ContainerFixture : ::testing::Test {
   }
   Files files{{}, {}};
   Engine e{options(), files};
-  std::filesystem::path dir = testsupport::tempDir("container");
+  testsupport::TempDir tmp;
+  std::filesystem::path dir = tmp.path();
   std::string shot = (dir / "shot.png").string();
-  ~ContainerFixture() override { std::filesystem::remove_all(dir); }
 
   // The colour class of the pixel under a content point: 'r'ed, 'b'lue or 'w'hite.
   char at(float cx, float cy) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +8,8 @@
 #include "engine/display/Text.hpp"
 #include "engine/headless/Driver.hpp"
 #include "support/Images.hpp"
+#include "support/RunCommand.hpp"
+#include "support/TempDir.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -24,7 +25,8 @@ EngineOptions headless() {
 }  // namespace
 
 TEST(Driver, ScriptLinesDriveTouchesTimeAndDumps) {
-  fs::path dir = testsupport::tempDir("driver");
+  testsupport::TempDir tmp;
+  fs::path dir = tmp.path();
   Files files{{dir}, {}};
   Engine e(headless(), files);
   auto button = make<Rect>(&e.stage(), 100, 60);
@@ -75,11 +77,11 @@ TEST(Driver, ScriptLinesDriveTouchesTimeAndDumps) {
   EXPECT_EQ(j["children"][1]["text"], "Hi");
   EXPECT_EQ(j["children"][2]["image"], "assets/x.png");
   EXPECT_EQ(j["children"][2]["visible"], false);
-  fs::remove_all(dir);
 }
 
 TEST(Driver, BadLinesReportTheirNumberAndFail) {
-  fs::path dir = testsupport::tempDir("driver-bad");
+  testsupport::TempDir tmp;
+  fs::path dir = tmp.path();
   Files files{{dir}, {}};
   Engine e(headless(), files);
   std::ostringstream out;
@@ -91,29 +93,27 @@ TEST(Driver, BadLinesReportTheirNumberAndFail) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("script line 2:"), std::string::npos) << bad << err;
   }
-  fs::remove_all(dir);
 }
 
 TEST(Driver, TheBinaryRunsAScriptHeadlessAndGivesTheSameTreeEachTime) {
-  fs::path dir = testsupport::tempDir("driver-bin");
+  testsupport::TempDir tmp;
+  fs::path dir = tmp.path();
   std::ofstream(dir / "s.txt") << "wait 500\ntree " << (dir / "a.json").string() << "\nscene\n";
-  std::string cmd = std::string(PIMBOLO_BINARY) + " --headless --size 1024x768 --script " +
-                    (dir / "s.txt").string() + " > " + (dir / "out.txt").string() + " 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const std::vector<std::string> args = {PIMBOLO_BINARY, "--headless", "--size", "1024x768", "--script",
+                                         (dir / "s.txt").string()};
+  testsupport::ProgramRun run = testsupport::runProgram(args);
+  ASSERT_EQ(run.status, 0) << run.errors;
   std::ifstream first(dir / "a.json");
   std::string a((std::istreambuf_iterator<char>(first)), {});
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  run = testsupport::runProgram(args);
+  ASSERT_EQ(run.status, 0) << run.errors;
   std::ifstream second(dir / "a.json");
   std::string b((std::istreambuf_iterator<char>(second)), {});
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, b);
 
   std::ofstream(dir / "bad.txt") << "wait 5\nwait 5\nexplode\n";
-  std::string bad = std::string(PIMBOLO_BINARY) + " --headless --script " + (dir / "bad.txt").string() +
-                    " 2> " + (dir / "err.txt").string();
-  EXPECT_NE(std::system(bad.c_str()), 0);
-  std::ifstream err(dir / "err.txt");
-  std::string text((std::istreambuf_iterator<char>(err)), {});
-  EXPECT_NE(text.find("script line 3"), std::string::npos);
-  fs::remove_all(dir);
+  run = testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--script", (dir / "bad.txt").string()});
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.errors.find("script line 3"), std::string::npos) << run.errors;
 }

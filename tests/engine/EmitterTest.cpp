@@ -6,13 +6,15 @@
 #include "engine/Engine.hpp"
 #include "engine/effects/Emitter.hpp"
 #include "support/Images.hpp"
+#include "support/TempDir.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 struct EmitterFixture : ::testing::Test {
-  fs::path dir = testsupport::tempDir("emitter");
+  testsupport::TempDir tmp;
+  fs::path dir = tmp.path();
   std::unique_ptr<Files> files;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<ParticleEffects> effects;
@@ -31,7 +33,6 @@ struct EmitterFixture : ::testing::Test {
     effects.reset();
     engine.reset();
     files.reset();
-    fs::remove_all(dir);
   }
 };
 

@@ -72,12 +72,13 @@ EngineOptions headless() {
   return o;
 }
 
-// Runs the generator; returns its exit code and puts its output in `out`.
-int runGenerator(const std::string& args, std::string& out) {
-  std::string cmd = std::string("\"") + PIMBOLO_ASSETGEN + "\" " + args + " 2>&1";
-  int rc = 0;
-  out = testsupport::runCommand(cmd, rc);
-  return rc != -1 && WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+// Runs the generator from `manifest` into `out`; returns its exit code and puts what it printed in
+// `printed`.
+int runGenerator(const fs::path& manifest, const fs::path& out, std::string& printed) {
+  testsupport::ProgramRun run = testsupport::runProgram(
+      {PIMBOLO_ASSETGEN, "--manifest", manifest.string(), "--out", out.string()}, /*mergeErrors=*/true);
+  printed = run.output;
+  return run.status;
 }
 
 }  // namespace
@@ -237,22 +238,20 @@ TEST(AssetGenerator, RebuildsOnlyWhatChangedAndDropsWhatLeft) {
       {{"path", "s/pop.mp3"}, {"recipe", "synth"}, {"sox", {"synth", "0.05", "sine", "800"}}},
   });
   write(assets);
-  std::string args =
-      "--manifest \"" + (dir / "manifest").string() + "\" --out \"" + (dir / "out").string() + "\"";
   std::string out;
-  ASSERT_EQ(runGenerator(args, out), 0) << out;
+  ASSERT_EQ(runGenerator(dir / "manifest", dir / "out", out), 0) << out;
   EXPECT_NE(out.find("3 made, 0 up to date"), std::string::npos) << out;
   for (const char* f : {"a/star.png", "a/star@2x.png", "a/apple.png", "a/apple@2x.png", "s/pop.mp3"})
     EXPECT_TRUE(fs::is_regular_file(dir / "out" / f)) << f;
 
-  ASSERT_EQ(runGenerator(args, out), 0) << out;
+  ASSERT_EQ(runGenerator(dir / "manifest", dir / "out", out), 0) << out;
   EXPECT_NE(out.find("0 made, 3 up to date"), std::string::npos) << out;
 
   // One entry changes and another's file is deleted: just those two are made again.
   assets[0]["fill"] = "#ff0000";
   write(assets);
   fs::remove(dir / "out/a/apple@2x.png");
-  ASSERT_EQ(runGenerator(args, out), 0) << out;
+  ASSERT_EQ(runGenerator(dir / "manifest", dir / "out", out), 0) << out;
   EXPECT_NE(out.find("2 made, 1 up to date"), std::string::npos) << out;
 
   // An entry that leaves the manifest takes its files with it; a bad entry fails the run with its
@@ -260,7 +259,7 @@ TEST(AssetGenerator, RebuildsOnlyWhatChangedAndDropsWhatLeft) {
   assets.erase(1);
   assets.push_back({{"path", "../outside.png"}, {"size", {10, 10}}, {"recipe", "shape"}});
   write(assets);
-  EXPECT_NE(runGenerator(args, out), 0);
+  EXPECT_NE(runGenerator(dir / "manifest", dir / "out", out), 0);
   EXPECT_NE(out.find("../outside.png"), std::string::npos) << out;
   EXPECT_FALSE(fs::exists(dir / "out/a/apple.png"));
   EXPECT_FALSE(fs::exists(dir / "out/a/apple@2x.png"));
@@ -279,10 +278,8 @@ TEST(AssetGenerator, ReadsEveryManifestOfTheFolderUnderOneVoice) {
       << json{{"voice", {{"speed", 140}}}, {"assets", {dot("m/dot.png")}}}.dump();
   std::ofstream(dir / "manifest/Splash.json") << json{{"assets", {dot("s/dot.png")}}}.dump();
   std::ofstream(dir / "manifest/notes.txt") << "not a manifest";
-  std::string args =
-      "--manifest \"" + (dir / "manifest").string() + "\" --out \"" + (dir / "out").string() + "\"";
   std::string out;
-  ASSERT_EQ(runGenerator(args, out), 0) << out;
+  ASSERT_EQ(runGenerator(dir / "manifest", dir / "out", out), 0) << out;
   EXPECT_NE(out.find("2 entries, 2 made"), std::string::npos) << out;
   EXPECT_TRUE(fs::is_regular_file(dir / "out/m/dot.png"));
   EXPECT_TRUE(fs::is_regular_file(dir / "out/s/dot.png"));
@@ -290,7 +287,7 @@ TEST(AssetGenerator, ReadsEveryManifestOfTheFolderUnderOneVoice) {
   // A second manifest that gives the voice otherwise fails the run, naming both files.
   std::ofstream(dir / "manifest/Sounds.json")
       << json{{"voice", {{"speed", 120}}}, {"assets", json::array()}}.dump();
-  EXPECT_NE(runGenerator(args, out), 0);
+  EXPECT_NE(runGenerator(dir / "manifest", dir / "out", out), 0);
   EXPECT_NE(out.find("Sounds.json: voice \"speed\" differs from Menu.json's"), std::string::npos) << out;
 }
 
@@ -308,11 +305,7 @@ TEST(AssetGenerator, WritesTheSameBytesOnEveryRun) {
   std::ofstream(dir / "manifest/test.json") << json{{"assets", assets}}.dump();
   std::string out;
   for (const char* run : {"one", "two"})
-    ASSERT_EQ(runGenerator("--manifest \"" + (dir / "manifest").string() + "\" --out \"" +
-                               (dir / run).string() + "\"",
-                           out),
-              0)
-        << out;
+    ASSERT_EQ(runGenerator(dir / "manifest", dir / run, out), 0) << out;
   for (const char* f : {"noise.mp3", "bell.caf"}) {
     ASSERT_TRUE(fs::is_regular_file(dir / "one" / f)) << f;
     EXPECT_EQ(testsupport::readText(dir / "one" / f), testsupport::readText(dir / "two" / f)) << f;

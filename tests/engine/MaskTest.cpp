@@ -6,6 +6,7 @@
 #include "engine/display/PaintLayer.hpp"
 #include "engine/display/Shapes.hpp"
 #include "support/Images.hpp"
+#include "support/TempDir.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -24,7 +25,8 @@ void writeStripedMask(const fs::path& path) {
 }
 
 struct MaskFixture : ::testing::Test {
-  fs::path dir = testsupport::tempDir("mask");
+  testsupport::TempDir tmp;
+  fs::path dir = tmp.path();
   std::unique_ptr<Files> files;
   std::unique_ptr<Engine> engine;
 
@@ -43,7 +45,6 @@ struct MaskFixture : ::testing::Test {
   void TearDown() override {
     engine.reset();
     files.reset();
-    fs::remove_all(dir);
   }
 
   testsupport::Rgba screenPixel(int x, int y) {

@@ -5,13 +5,15 @@
 #include "engine/display/PaintLayer.hpp"
 #include "engine/display/Shapes.hpp"
 #include "support/Images.hpp"
+#include "support/TempDir.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 struct PaintFixture : ::testing::Test {
-  fs::path dir = testsupport::tempDir("paint");
+  testsupport::TempDir tmp;
+  fs::path dir = tmp.path();
   std::unique_ptr<Files> files;
   std::unique_ptr<Engine> engine;
 
@@ -27,7 +29,6 @@ struct PaintFixture : ::testing::Test {
   void TearDown() override {
     engine.reset();
     files.reset();
-    fs::remove_all(dir);
   }
 
   // A dab as the sketch board paints it: the brush picture at size x size, centred at (x, y),

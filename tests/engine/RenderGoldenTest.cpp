@@ -5,6 +5,7 @@
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
 #include "support/Images.hpp"
+#include "support/TempDir.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -24,7 +25,8 @@ void writeQuarters(const fs::path& path) {
 }  // namespace
 
 TEST(RenderGolden, EveryKindOfDisplayObject) {
-  fs::path dir = testsupport::tempDir("golden");
+  testsupport::TempDir tmp;
+  fs::path dir = tmp.path();
   writeQuarters(dir / "assets/quarters.png");
   EngineOptions o;
   o.headless = true;
@@ -104,11 +106,11 @@ TEST(RenderGolden, EveryKindOfDisplayObject) {
   auto mirroredTopLeft = testsupport::pixelAt(out, 140 - 25, 150 - 25);
   EXPECT_GT(mirroredTopLeft.g, 150);  // mirrored: green on the left
   EXPECT_EQ(files.missingReported(), (std::set<std::string>{"assets/not_there.png"}));
-  fs::remove_all(dir);
 }
 
 TEST(RenderGolden, CaptureOfAGroupIncludesWhatIsOffScreen) {
-  fs::path dir = testsupport::tempDir("capture");
+  testsupport::TempDir tmp;
+  fs::path dir = tmp.path();
   EngineOptions o;
   o.headless = true;
   o.width = 480;
@@ -125,5 +127,4 @@ TEST(RenderGolden, CaptureOfAGroupIncludesWhatIsOffScreen) {
   auto left = testsupport::pixelAt(out, 5, 10);
   EXPECT_EQ(left.g, 255);
   EXPECT_EQ(left.a, 255);
-  fs::remove_all(dir);
 }

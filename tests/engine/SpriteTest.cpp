@@ -6,6 +6,7 @@
 #include "engine/Engine.hpp"
 #include "engine/display/Sprite.hpp"
 #include "support/Images.hpp"
+#include "support/TempDir.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -41,7 +42,8 @@ const char* kSheetJson = R"({
 })";
 
 struct SpriteFixture : ::testing::Test {
-  fs::path dir = testsupport::tempDir("sprite");
+  testsupport::TempDir tmp;
+  fs::path dir = tmp.path();
   std::unique_ptr<Files> files;
   std::unique_ptr<Engine> engine;
 
@@ -59,7 +61,6 @@ struct SpriteFixture : ::testing::Test {
   void TearDown() override {
     engine.reset();
     files.reset();
-    fs::remove_all(dir);
   }
 
   std::shared_ptr<Sprite> sprite(const std::string& texture, std::vector<SpriteSequence> seqs = {}) {

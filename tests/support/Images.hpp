@@ -1,23 +1,15 @@
 #pragma once
-// Helpers for tests that look at pixels: temporary folders, small generated pictures, and a
-// tolerant comparison against a golden PNG (set PIMBOLO_UPDATE_GOLDEN=1 to rewrite goldens).
+// Helpers for tests that look at pixels: small generated pictures, and a tolerant comparison
+// against a golden PNG (set PIMBOLO_UPDATE_GOLDEN=1 to rewrite goldens).
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 
 namespace testsupport {
-
-inline std::filesystem::path tempDir(const std::string& tag) {
-  std::random_device rd;
-  auto p = std::filesystem::temp_directory_path() / ("pimbolo-" + tag + "-" + std::to_string(rd()));
-  std::filesystem::create_directories(p);
-  return p;
-}
 
 struct Rgba {
   int r, g, b, a;
