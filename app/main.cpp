@@ -2,6 +2,7 @@
 // and the platform), starts the app on it, and runs either the window's loop or a headless
 // script.
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -21,8 +22,21 @@
 
 namespace {
 
+// The largest window side: beyond it the frame alone would not fit in memory.
+constexpr int kMaxWindowSide = 8192;
+
+// WIDTHxHEIGHT in pixels, each from 1 to kMaxWindowSide, and nothing after it.
 bool parseSize(const std::string& s, int& w, int& h) {
-  return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0;
+  const char* p = s.data();
+  const char* end = s.data() + s.size();
+  auto side = [&](int& out) {
+    auto [next, ec] = std::from_chars(p, end, out);
+    if (ec != std::errc() || next == p) return false;
+    p = next;
+    return out > 0 && out <= kMaxWindowSide;
+  };
+  if (!side(w) || p == end || *p++ != 'x' || !side(h)) return false;
+  return p == end;
 }
 
 void usage() {
@@ -52,7 +66,7 @@ int main(int argc, char** argv) {
       opts.headless = true;
     } else if (a == "--size") {
       if (!parseSize(value(), opts.width, opts.height)) {
-        std::fprintf(stderr, "--size takes WIDTHxHEIGHT in pixels\n");
+        std::fprintf(stderr, "--size takes WIDTHxHEIGHT in pixels, each from 1 to %d\n", kMaxWindowSide);
         return 2;
       }
     } else if (a == "--script") {
@@ -130,6 +144,7 @@ int main(int argc, char** argv) {
 
   if (!script.empty()) {
     engine::HeadlessDriver driver(e, std::cout);
+    engine::HeadlessDriver::stopOnSignals();
     // raise MESSAGE: an unhandled error with that message, from inside a timer callback.
     driver.addCommand("raise", [&e](const std::vector<std::string>& words) -> std::string {
       if (words.empty()) return "raise takes a MESSAGE";

@@ -1,5 +1,6 @@
 #include "engine/headless/Driver.hpp"
 
+#include <csignal>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -75,6 +76,10 @@ std::string restOfLine(const std::string& raw) {
   return rest;
 }
 
+// Set by SIGTERM or SIGINT while a script runs: the script stops at the next line.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void onStopSignal(int sig) { stopSignal = sig; }
+
 }  // namespace
 
 nlohmann::json dumpTree(const DisplayObject& root) {
@@ -125,17 +130,35 @@ int HeadlessDriver::runFile(const std::string& path) {
   return runText(ss.str());
 }
 
+void HeadlessDriver::stopOnSignals() {
+  struct sigaction sa {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
 int HeadlessDriver::runText(const std::string& text) {
   std::istringstream in(text);
   std::string line;
   int n = 0;
   while (!quit_ && std::getline(in, line)) {
     ++n;
+    // A file saved with a byte order mark starts with it.
+    if (n == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (stopSignal) {
+      std::cerr << "script: stopped by signal " << int(stopSignal) << "\n";
+      e_.emitSystemEvent("exit");
+      return 128 + int(stopSignal);
+    }
     std::string err = runLine(line);
     if (!err.empty()) {
       std::cerr << "script line " << n << ": " << err << "\n";
       return 2;
     }
+    // The app asked to quit (its exit alert, a native exit): the rest of the script is not run.
+    if (e_.quitRequested()) break;
   }
   return 0;
 }
@@ -161,8 +184,14 @@ std::string HeadlessDriver::runLine(const std::string& raw) {
   const Ms frame = 1000 / kFramesPerSecond + 1;
 
   if (cmd == "wait") {
-    if (!nums(1, 1) || f[0] < 0) return "wait takes a number of milliseconds";
-    rt.advance(static_cast<Ms>(f[0]));
+    // Up to a day of virtual time: longer is a typo, and a float cannot count milliseconds past it.
+    if (!nums(1, 1) || !durationArg(f[0])) return "wait takes a number of milliseconds from 0 to 86400000";
+    // In steps, so that a stop signal need not wait out a long wait.
+    for (Ms left = static_cast<Ms>(f[0]); left > 0 && !stopSignal;) {
+      Ms step = std::min<Ms>(left, 1000);
+      rt.advance(step);
+      left -= step;
+    }
     return "";
   }
   if (cmd == "tap") {

@@ -15,7 +15,8 @@
 // type sends TEXT (the rest of the line) a character at a time to the field holding the keyboard.
 // until runs frames, delivering the completions of other threads (network, zip), until ID is shown,
 // and fails after MS of real time (10000 by default); settle does the same for MS of real time.
-// Blank lines and lines starting with # are skipped.
+// Blank lines and lines starting with # are skipped; a byte order mark and line ends of \r\n are
+// taken.
 
 #include <functional>
 #include <iosfwd>
@@ -51,9 +52,13 @@ class HeadlessDriver {
   using Command = std::function<std::string(const std::vector<std::string>& args)>;
   void addCommand(const std::string& name, Command c) { extra_[name] = std::move(c); }
 
-  // Runs a script file; returns the process exit code (0, or 2 on a bad line or file).
+  // Runs a script file; returns the process exit code (0, or 2 on a bad line or file). The
+  // script ends early once the app has asked to quit, or (after stopOnSignals) at a SIGTERM or
+  // SIGINT, which also sends the app its exit event first.
   int runFile(const std::string& path);
   int runText(const std::string& text);
+  // A SIGTERM or SIGINT stops the script at the next line.
+  static void stopOnSignals();
   // Runs one line; returns an error text, or an empty one.
   std::string runLine(const std::string& line);
 

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -86,12 +94,66 @@ TEST(Driver, BadLinesReportTheirNumberAndFail) {
   Engine e(headless(), files);
   std::ostringstream out;
   for (const char* bad : {"wait\n", "wait -5\n", "tap 1\n", "tap x 2\n", "touch wobble 1 2\n", "drag 1 2 3\n",
-                          "fly 1 2\n", "tree\n"}) {
+                          "fly 1 2\n", "tree\n", "wait 1e12\n", "wait 3e38\n", "wait nan\n"}) {
     HeadlessDriver d(e, out);
     testing::internal::CaptureStderr();
     EXPECT_EQ(d.runText(std::string("wait 10\n") + bad), 2) << bad;
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("script line 2:"), std::string::npos) << bad << err;
+  }
+}
+
+TEST(Driver, AByteOrderMarkAndAQuitAskedByTheAppEndTheirLines) {
+  testsupport::TempDir tmp;
+  Files files{{tmp.path()}, {}};
+  Engine e(headless(), files);
+  std::ostringstream out;
+  HeadlessDriver d(e, out);
+  EXPECT_EQ(d.runText("\xEF\xBB\xBFscene\r\nwait 10\r\n"), 0);
+  EXPECT_EQ(out.str(), "scene: none\n");
+
+  // The app asks to quit (its exit alert, say): nothing after that line runs.
+  auto button = make<Rect>(&e.stage(), 100, 60);
+  button->id = "exit";
+  button->setPosition(200, 200);
+  button->addTouchListener([&](const TouchEvent& ev) {
+    if (ev.phase == TouchEvent::Ended) e.requestQuit();
+    return true;
+  });
+  out.str("");
+  HeadlessDriver again(e, out);
+  EXPECT_EQ(again.runText("tapid exit\nscene\n"), 0);
+  EXPECT_EQ(out.str(), "");
+}
+
+TEST(Driver, SigtermStopsAHeadlessRunAndSizesAreBounded) {
+  testsupport::TempDir tmp;
+  fs::path dir = tmp.path();
+  std::ofstream script(dir / "long.txt");
+  for (int i = 0; i < 2000; ++i) script << "wait 86400000\n";
+  script.close();
+  const std::string docs = (dir / "docs").string(), scriptPath = (dir / "long.txt").string(),
+                    errPath = (dir / "err.txt").string();
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
+    ::execl(PIMBOLO_BINARY, PIMBOLO_BINARY, "--headless", "--documents", docs.c_str(), "--script", scriptPath.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  EXPECT_NE(testsupport::readText(errPath).find("script: stopped by signal 15"), std::string::npos);
+
+  std::ofstream(dir / "s.txt") << "scene\n";
+  for (const char* size : {"40000x40000", "8193x100", "1024x768junk", "0x10", "x10", "1024x", "99999999999x1"}) {
+    auto run = testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--size", size, "--script", (dir / "s.txt").string()});
+    EXPECT_EQ(run.status, 2) << size;
   }
 }
 
