@@ -87,12 +87,22 @@ std::vector<int> Utility::getRandomArray(int count, int max, std::optional<int> 
 }
 
 engine::Subscription Utility::initAndroidBackButton(Services& s) {
-  return s.engine.addKeyListener([&s](const engine::KeyEvent& k) {
+  // One exit alert at a time: back while it shows answers it as Cancel.
+  auto open = std::make_shared<int>(0);
+  return s.engine.addKeyListener([&s, open](const engine::KeyEvent& k) {
     if (k.name != "back" || !k.down || !s.device || !s.device->isAndroid) return false;
     engine::NativeServices& native = s.platform.native();
-    native.showAlert({"Alert", "Are you sure you want to exit?", {"Cancel", "Yes"}}, [&native](int button) {
-      if (button == 1) native.requestExit();
-    });
+    if (*open) {
+      const int id = std::exchange(*open, 0);
+      if (native.answerAlert(id, 0)) return true;
+    }
+    auto mine = std::make_shared<int>(0);
+    *mine = native.showAlert({"Alert", "Are you sure you want to exit?", {"Cancel", "Yes"}},
+                             [&native, open, mine](int button) {
+                               if (*open == *mine) *open = 0;
+                               if (button == 1) native.requestExit();
+                             });
+    *open = *mine;
     return true;
   });
 }

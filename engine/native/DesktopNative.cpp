@@ -8,6 +8,7 @@
 #include <cctype>
 #include <ctime>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/net/Http.hpp"
 #include "engine/platform/Console.hpp"
 #include "engine/settings/Settings.hpp"
@@ -79,6 +80,7 @@ std::string rfc2822Date() {
 
 DesktopNativeServices::DesktopNativeServices(Runtime& rt, Files& files, const Settings& settings)
     : RecordingNativeServices(rt), files_(files), settings_(settings) {
+  keepRecords(false);
   loadSchedule();
 }
 
@@ -160,6 +162,11 @@ std::string DesktopNativeServices::emlText(const MailRequest& mail, const std::s
 }
 
 bool DesktopNativeServices::composeMail(const MailRequest& mail) {
+  const int64_t now = runtime().now();
+  if (composerOpenedAt_ && now - *composerOpenedAt_ < kComposerOpenMs) {
+    consoleLine("mail: the composer is already open");
+    return false;
+  }
   RecordingNativeServices::composeMail(mail);
   if (!files_.createFolder(kOutboxFolder)) return false;
   std::string name = std::string(kOutboxFolder) + "/mail-" + std::to_string(nowSeconds()) + "-" +
@@ -167,6 +174,7 @@ bool DesktopNativeServices::composeMail(const MailRequest& mail) {
   std::string boundary = "part-" + std::to_string(nowSeconds()) + "-" + std::to_string(mailCounter_);
   if (!files_.write(name, emlText(mail, boundary, rfc2822Date()))) return false;
   consoleLine("mail: written to " + name);
+  composerOpenedAt_ = now;
   if (settings_.flag(setting::kAllowXdgOpen)) {
     std::string to;
     for (size_t i = 0; i < mail.to.size(); ++i) to += (i ? "," : "") + urlEncode(mail.to[i]);

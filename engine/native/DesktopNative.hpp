@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's nearest real thing for each native service; every call is also recorded as in
-// RecordingNativeServices, so tests see it.
+// The desktop's nearest real thing for each native service; a test may also have every call
+// recorded as in RecordingNativeServices (keepRecords), a run of the app records none.
 //   alert          shown through the AlertPresenter when one is installed (drawn in-app), and
 //                  written to the console; answered through pressAlertButton
 //   mail           an .eml file in "outbox/" of the documents folder, then xdg-open of a mailto
@@ -14,6 +14,7 @@
 //   push token     "notoken"
 //   screen         keeping awake turns the screen saver off; the other controls do nothing
 
+#include <optional>
 #include <sys/types.h>
 
 #include <vector>
@@ -45,6 +46,9 @@ class DesktopNativeServices : public RecordingNativeServices {
 
   static constexpr const char* kScheduleFile = "notifications.json";
   static constexpr const char* kOutboxFolder = "outbox";
+  // One composer at a time, as on a phone: for this long after a mail is written the composer
+  // counts as open, and another mail asked for meanwhile opens nothing (composeMail is false).
+  static constexpr int64_t kComposerOpenMs = 10000;
   static constexpr const char* kPhotoFolder = "photo_library";
 
   // The .eml text of a mail (exposed for tests).
@@ -66,6 +70,7 @@ class DesktopNativeServices : public RecordingNativeServices {
   std::string storePage_;
   std::vector<pid_t> children_;
   int mailCounter_ = 0;
+  std::optional<int64_t> composerOpenedAt_;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ RecordingNativeServices::RecordingNativeServices(Runtime& rt)
 RecordingNativeServices::~RecordingNativeServices() = default;
 
 void RecordingNativeServices::record(std::string name, Json args) {
-  calls_.push_back({std::move(name), std::move(args)});
+  if (keepRecords_) calls_.push_back({std::move(name), std::move(args)});
 }
 
 void RecordingNativeServices::post(std::function<void()> fn) {
@@ -72,13 +72,13 @@ bool RecordingNativeServices::composeMail(const MailRequest& mail) {
     att.push_back({{"file", a.file.string()}, {"filename", a.filename}, {"type", a.mimeType}});
   record("composeMail",
          {{"to", mail.to}, {"subject", mail.subject}, {"body", mail.body}, {"attachments", att}});
-  mails_.push_back(mail);
+  if (keepRecords_) mails_.push_back(mail);
   return true;
 }
 
 bool RecordingNativeServices::share(const ShareRequest& s) {
   record("share", {{"message", s.message}, {"url", s.url}, {"image", s.image ? s.image->string() : ""}});
-  shares_.push_back(s);
+  if (keepRecords_) shares_.push_back(s);
   return true;
 }
 
@@ -89,7 +89,7 @@ bool RecordingNativeServices::requestStoreReview(const std::string& packageId) {
 
 bool RecordingNativeServices::openUrl(const std::string& url) {
   record("openUrl", {{"url", url}});
-  urls_.push_back(url);
+  if (keepRecords_) urls_.push_back(url);
   return true;
 }
 

@@ -104,6 +104,9 @@ class NativeServices {
   virtual ~NativeServices() = default;
 
   virtual int showAlert(const AlertRequest& alert, AlertCallback onButton) = 0;
+  // Answers an open alert as if that button were pressed (its callback runs, the alert goes);
+  // false when the alert is no longer open.
+  virtual bool answerAlert(int alertId, int buttonIndex) = 0;
   // True when the composer opened (on a desktop: the mail was written to the outbox).
   virtual bool composeMail(const MailRequest& mail) = 0;
   virtual bool share(const ShareRequest& share) = 0;
@@ -141,6 +144,7 @@ class RecordingNativeServices : public NativeServices {
   ~RecordingNativeServices() override;
 
   int showAlert(const AlertRequest& alert, AlertCallback onButton) override;
+  bool answerAlert(int alertId, int buttonIndex) override { return pressAlertButton(alertId, buttonIndex); }
   bool composeMail(const MailRequest& mail) override;
   bool share(const ShareRequest& share) override;
   bool requestStoreReview(const std::string& packageId) override;
@@ -160,6 +164,11 @@ class RecordingNativeServices : public NativeServices {
   void setImmersiveMode(bool on) override;
   void requestExit() override;
   const LaunchArgs& launchArgs() const override { return launch_; }
+
+  // The calls, mails, shares and links asked for are kept for tests to read; a run of the app
+  // keeps none (they would grow for as long as it runs).
+  void keepRecords(bool on) { keepRecords_ = on; }
+  bool keepsRecords() const { return keepRecords_; }
 
   // What tests read and steer.
   const std::vector<NativeCall>& calls() const { return calls_; }
@@ -212,6 +221,7 @@ class RecordingNativeServices : public NativeServices {
   LaunchArgs launch_;
   bool awake_ = false;
   bool exitRequested_ = false;
+  bool keepRecords_ = true;
 };
 
 Json toJson(const LocalNotification& n);

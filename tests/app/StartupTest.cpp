@@ -184,6 +184,32 @@ TEST(Startup, BackKeyAsksBeforeExitingOnAndroidOnly) {
   EXPECT_EQ(ipad.s().device->keyboardHeight, 107);
 }
 
+TEST(Startup, BackShowsOneExitAlertAtATimeAndAnswersItAsCancel) {
+  HarnessOptions o;
+  o.profile = "android-phone";
+  Harness h(o);
+  auto openAlerts = [&] {
+    size_t n = 0;
+    for (const auto& a : h.native().alerts()) n += a.open;
+    return n;
+  };
+  h.engine->injectKey({"back", true});
+  EXPECT_EQ(openAlerts(), 1u);
+  h.engine->injectKey({"back", true});  // answers the alert as Cancel
+  h.advance(50);
+  EXPECT_EQ(openAlerts(), 0u);
+  ASSERT_EQ(h.native().alerts().size(), 1u);
+  EXPECT_EQ(h.native().alerts()[0].pressed, 0);
+  EXPECT_FALSE(h.native().exitRequested());
+  for (int i = 0; i < 5; ++i) h.engine->injectKey({"back", true});  // open, cancel, open, cancel, open
+  h.advance(50);
+  EXPECT_EQ(openAlerts(), 1u);
+  EXPECT_EQ(h.native().alerts().size(), 4u);
+  EXPECT_TRUE(h.native().pressAlertButton(1));
+  h.advance(50);
+  EXPECT_TRUE(h.native().exitRequested());
+}
+
 TEST(Startup, AndroidVersionChoosesImmersiveOrLowProfileBars) {
   struct Case {
     const char* version;

@@ -94,6 +94,7 @@ class DesktopNativeTest : public ::testing::Test {
 TEST_F(DesktopNativeTest, MailGoesToTheOutboxWithoutHeaderInjection) {
   writeText(tmp / "docs/crash.json", "{\"errorTitle\":\"x\"}");
   DesktopNativeServices native(rt, files, settings);
+  native.keepRecords(true);
   ::testing::internal::CaptureStderr();
   EXPECT_TRUE(native.composeMail({{"help@example.org"},
                                   "Feedback\r\nBcc: victim@example.org",
@@ -114,8 +115,36 @@ TEST_F(DesktopNativeTest, MailGoesToTheOutboxWithoutHeaderInjection) {
   EXPECT_EQ(native.mails().size(), 1u);
 }
 
+TEST_F(DesktopNativeTest, OneComposerAtATime) {
+  DesktopNativeServices native(rt, files, settings);
+  MailRequest mail{{"help@example.org"}, "Feedback", "Hello\n", {}};
+  EXPECT_TRUE(native.composeMail(mail));
+  ::testing::internal::CaptureStderr();
+  for (int i = 0; i < 20; ++i) EXPECT_FALSE(native.composeMail(mail));
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("the composer is already open"), std::string::npos);
+  EXPECT_EQ(files.list(DesktopNativeServices::kOutboxFolder)->size(), 1u);
+  rt.advance(DesktopNativeServices::kComposerOpenMs);
+  EXPECT_TRUE(native.composeMail(mail));
+  EXPECT_EQ(files.list(DesktopNativeServices::kOutboxFolder)->size(), 2u);
+}
+
+// A run of the app keeps no record of what it asked: suspends and resumes cost no memory.
+TEST_F(DesktopNativeTest, ARunKeepsNoRecordOfItsCalls) {
+  DesktopNativeServices native(rt, files, settings);
+  for (int i = 0; i < 50; ++i) {
+    native.cancelAllNotifications();
+    native.scheduleNotification({86400, "Come back", "reminder.mp3"});
+    native.setKeepScreenAwake(i % 2 == 0);
+    native.openUrl("https://example.org/");
+  }
+  EXPECT_TRUE(native.calls().empty());
+  EXPECT_TRUE(native.openedUrls().empty());
+  EXPECT_EQ(native.scheduledNotifications().size(), 1u);  // the working state is still kept
+}
+
 TEST_F(DesktopNativeTest, LinksOpenOnlyForSafeSchemesAndWhenAllowed) {
   DesktopNativeServices native(rt, files, settings);  // allow_xdg_open is off by default
+  native.keepRecords(true);
   for (const char* url :
        {"file:///etc/passwd", "javascript:alert(1)", "itms-apps://x", "--help", "https://ok.example/\r\nx"}) {
     SCOPED_TRACE(url);
