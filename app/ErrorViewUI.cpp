@@ -68,12 +68,29 @@ class LabelButton : public engine::Group {
 }  // namespace
 
 std::string ErrorViewUI::withoutFolders(std::string text, const std::vector<std::string>& folders) {
+  // One pass per folder, copying what stays: erasing in place is quadratic in a long text.
   for (const std::string& folder : folders) {
     if (folder.empty()) continue;
-    for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
-      text.erase(at, folder.size());
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, from)) {
+      out.append(text, from, at - from);
+      from = at + folder.size();
+    }
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
   }
   return text;
+}
+
+std::string ErrorViewUI::shownPart(std::string text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t cut = maxBytes;
+  // Not inside a character.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  return text + "\u2026";
 }
 
 std::shared_ptr<ErrorViewUI> ErrorViewUI::init(engine::Engine& e, float width, float height, Params p) {
@@ -169,13 +186,13 @@ void ErrorViewUI::build(engine::Engine& e, float W, float H) {
   fitUnderline();
 
   const float detailsTop = std::max(explanationBottom, linkY_ + link_->height() / 2) + 20;
-  message_ = engine::make<engine::Text>(content_.get(), e.fonts(), withoutFolders(p_.errorTitle, p_.resourceFolders),
+  message_ = engine::make<engine::Text>(content_.get(), e.fonts(), shownPart(withoutFolders(p_.errorTitle, p_.resourceFolders), kShownMessageBytes),
                                         engine::Fonts::kSystemFontBold, 18, 800);
   message_->id = "error_message";
   message_->color = kGrey;
   message_->setAnchor(0.5f, 0);
   message_->setPosition(cx, detailsTop);
-  trace_ = engine::make<engine::Text>(content_.get(), e.fonts(), withoutFolders(p_.errorExplanation, p_.resourceFolders),
+  trace_ = engine::make<engine::Text>(content_.get(), e.fonts(), shownPart(withoutFolders(p_.errorExplanation, p_.resourceFolders), kShownTraceBytes),
                                       engine::Fonts::kSystemFont, 18, 800);
   trace_->id = "stack_trace";
   trace_->color = kGrey;

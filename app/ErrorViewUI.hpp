@@ -49,6 +49,11 @@ class ErrorViewUI : public engine::Group {
 
   // Takes every occurrence of each folder (as plain text) out of a text.
   static std::string withoutFolders(std::string text, const std::vector<std::string>& folders);
+  // The screen shows at most this much of the message and of the trace, cut with an ellipsis
+  // (laying out a text costs more than its length); the report keeps them whole.
+  static constexpr size_t kShownMessageBytes = 2000;
+  static constexpr size_t kShownTraceBytes = 8000;
+  static std::string shownPart(std::string text, size_t maxBytes);
 
   // "show more" / "show less".
   void toggleDetails();

@@ -164,6 +164,26 @@ TEST(CrashScreen, TheReportMailCarriesTheUnshortenedMessageAndTrace) {
   EXPECT_EQ(crashScreensOnStage(h), 1u);
 }
 
+TEST(CrashScreen, AVeryLongMessageIsCutOnTheScreenAndKeptWholeInTheReport) {
+  Harness h;
+  h.toMenu();
+  std::string message = "\xC3\xA9" + std::string(1 << 20, 'm');  // a megabyte, after a two-byte letter
+  std::string trace(1 << 20, 't');
+  h.engine->runtime().reportError(message, trace);
+  ErrorViewUI* screen = h.kept.errorController.crashScreen();
+  ASSERT_TRUE(screen);
+  EXPECT_LE(screen->shownMessage().size(), ErrorViewUI::kShownMessageBytes + 3);
+  EXPECT_EQ(screen->shownMessage().substr(0, 3), "\xC3\xA9m");
+  EXPECT_EQ(screen->shownMessage().substr(screen->shownMessage().size() - 3), "\u2026");
+  EXPECT_LE(screen->shownTrace().size(), ErrorViewUI::kShownTraceBytes + 3);
+  EXPECT_EQ(ErrorViewUI::shownPart("\xC3\xA9\xC3\xA9", 3), "\xC3\xA9\u2026");  // never inside a letter
+  ASSERT_TRUE(h.tap("report"));
+  ASSERT_EQ(h.native().mails().size(), 1u);
+  auto crash = nlohmann::json::parse(testsupport::readText(h.native().mails()[0].attachments.at(0).file));
+  EXPECT_EQ(crash["errorTitle"], message);
+  EXPECT_EQ(crash["errorExplanation"], trace);
+}
+
 TEST(CrashScreen, ShowMoreThenShowLessReturnsToTheFirstLook) {
   Harness h;
   raise(h, "details");
