@@ -234,9 +234,18 @@ void Engine::handleSdlEvent(const SDL_Event& ev) {
         case SDL_WINDOWEVENT_MAXIMIZED:
           windowDamaged_ = true;
           break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // The button's release may go to another window: nothing must stay pressed.
+          mouseDown_ = false;
+          touch_->cancelAll();
+          break;
         default:
           break;
       }
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      touch_->cancelAll();
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (ev.button.button == SDL_BUTTON_LEFT) {

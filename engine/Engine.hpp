@@ -116,6 +116,7 @@ class Engine {
     return sceneStatus_.add(std::move(fn));
   }
   void emitSystemEvent(const std::string& name) {
+    if (name == "suspend" || name == "resume") touch_->cancelAll();
     for (auto& hook : systemEventHooks_.snapshot()) rt_.guard([&] { hook(name); }, "system event");
   }
   // Every scene line, from every hook.

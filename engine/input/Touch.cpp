@@ -44,7 +44,10 @@ bool TouchInput::dispatchToHits(TouchEvent& e) {
 
 void TouchInput::inject(TouchEvent::Phase phase, float x, float y, int id) {
   if (phase == TouchEvent::Began) {
-    if (!multitouch_ && !active_.empty() && !active_.count(id)) return;  // a second finger is ignored
+    // A new begin of a touch still held means its end was lost: that touch is cancelled first.
+    if (auto held = active_.find(id); held != active_.end())
+      inject(TouchEvent::Cancelled, held->second.xStart, held->second.yStart, id);
+    if (!multitouch_ && !active_.empty()) return;  // a second finger is ignored
     active_[id] = Active{x, y, rt_.now(), blocked(), false};
   }
   auto it = active_.find(id);
@@ -91,6 +94,12 @@ void TouchInput::inject(TouchEvent::Phase phase, float x, float y, int id) {
     }
   }
   if (wasTap) dispatchTap(x, y);
+}
+
+void TouchInput::cancelAll() {
+  std::vector<std::pair<int, Active>> held(active_.begin(), active_.end());
+  for (const auto& [id, a] : held) inject(TouchEvent::Cancelled, a.xStart, a.yStart, id);
+  active_.clear();
 }
 
 void TouchInput::dispatchTap(float x, float y) {

@@ -25,6 +25,10 @@ class TouchInput {
   void setFocus(const std::shared_ptr<DisplayObject>& obj, int id = -1);
   DisplayObject* focus(int id) const;
 
+  // Cancels every touch under way (their objects get a cancelled phase): a suspend or resume
+  // loses the ends of the touches held across it, which must not hold the input for ever.
+  void cancelAll();
+
   void setMultitouch(bool on) { multitouch_ = on; }
   bool multitouch() const { return multitouch_; }
 

@@ -179,3 +179,25 @@ TEST(Touch, ATouchWhoseEndIsSwallowedLeavesNoFocusBehind) {
   f.touch.tap(110, 10);  // the next touch with the same id goes where it lands
   EXPECT_EQ(f.log, (std::vector<std::string>{"b:began", "b:ended"}));
 }
+
+// A touch whose end never comes must not hold the input for ever: a new begin of its id, or a
+// suspend or resume (cancelAll), cancels it, and later touches go through again.
+TEST(Touch, ALostTouchIsReleasedByANewBeginOrCancelAll) {
+  Fixture f;
+  f.box("a", 0, 0, 50, 50);
+  f.box("b", 100, 0, 50, 50);
+  f.touch.inject(TouchEvent::Began, 10, 10, 7);  // its end is lost
+  f.touch.inject(TouchEvent::Began, 110, 10, 0);
+  f.touch.inject(TouchEvent::Ended, 110, 10, 0);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"a:began"}));  // held: the other finger is ignored
+  f.touch.inject(TouchEvent::Began, 110, 10, 7);  // the same id begins again
+  f.touch.inject(TouchEvent::Ended, 110, 10, 7);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"a:began", "a:cancelled", "b:began", "b:ended"}));
+
+  f.log.clear();
+  f.touch.inject(TouchEvent::Began, 10, 10, 3);
+  f.touch.cancelAll();
+  f.touch.inject(TouchEvent::Began, 110, 10, 0);
+  f.touch.inject(TouchEvent::Ended, 110, 10, 0);
+  EXPECT_EQ(f.log, (std::vector<std::string>{"a:began", "a:cancelled", "b:began", "b:ended"}));
+}
