@@ -38,8 +38,7 @@ bool GameController::go(const std::string& target, int fadeMs, nlohmann::json pa
 GameController::Opened GameController::gotoGame(std::optional<int> sort) {
   GamePtr g = games().setGame(sort.value_or(1));
   if (!g) return Opened::Nothing;
-  if (g->isComingSoon()) {
-    s_.platform.native().showAlert({kComingSoonTitle, kComingSoonMessage, {"OK"}}, {});
+  if (refusedAsComingSoon(g)) {
     games().preLevel();
     return Opened::ComingSoon;
   }
@@ -50,8 +49,16 @@ GameController::Opened GameController::gotoGame(std::optional<int> sort) {
   return go(target, kFadeMs, params) ? Opened::Scene : Opened::Nothing;
 }
 
+bool GameController::refusedAsComingSoon(const GamePtr& g) {
+  if (!g || !g->isComingSoon()) return false;
+  s_.platform.native().showAlert({kComingSoonTitle, kComingSoonMessage, {"OK"}}, {});
+  return true;
+}
+
 bool GameController::gotoLevel() {
   GamePtr g = getCurrentGame();
+  // Every road into an activity honours coming_soon, not only the one through its level map.
+  if (refusedAsComingSoon(g)) return false;
   std::string target = g ? nav::levelScene(g->getId()) : "";
   if (target.empty() || target == scenes().currentSceneName()) return false;
   return go(target, kFadeMs);
@@ -112,6 +119,10 @@ GamePtr GameController::openFromMenu(int sort, int position) {
     return nullptr;
   }
   if (nav::isSetNextOrPreviousGame(g->getId())) {
+    if (refusedAsComingSoon(g)) {
+      games().preLevel();
+      return g;
+    }
     s_.soundController->set_Bg_Volume(0.1f);
     g->setCurrentLevel(1);
     gotoLevel();
@@ -139,6 +150,12 @@ void GameController::goDirectToSpecificGame(const std::string& categoryId, const
   selectActivity(sort, position);
   GamePtr g = getCurrentGame();
   if (g && nav::isSetNextOrPreviousGame(g->getId())) {
+    if (refusedAsComingSoon(g)) {
+      // After the alert, the menu rather than a splash that stays for ever.
+      games().preLevel();
+      go(kMainMenu, kFallbackFadeMs);
+      return;
+    }
     s_.soundController->playBgMusic();
     s_.soundController->set_Bg_Volume(0.1f);
     g->setCurrentLevel(1);

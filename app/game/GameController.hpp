@@ -62,6 +62,8 @@ class GameController {
   std::optional<std::string> getParentGameName(const std::string& activityId) const;
 
  private:
+  // Shows the coming-soon alert for an activity marked so; true when it did.
+  bool refusedAsComingSoon(const GamePtr& g);
   bool go(const std::string& target, int fadeMs, nlohmann::json params = nlohmann::json::object());
   void selectActivity(int sort, int position);
 

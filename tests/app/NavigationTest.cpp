@@ -153,12 +153,14 @@ TEST(Navigation, GotoNextOnAMapActivityReturnsToTheMap) {
   EXPECT_EQ(h.s().GAMESLIST->depth(), 0);
 }
 
-TEST(Navigation, ComingSoonStopsOnlyTheMapActivities) {
+TEST(Navigation, ComingSoonStopsEveryRoadIntoAnActivity) {
   Harness h(options(true));
   h.toMenu();
-  h.tapAndSettle("abc_spelling_game");
-  EXPECT_EQ(h.scene(), "scene.SpellingPlayActivity");
-  h.tapAndSettle("home");
+  h.tapAndSettle("abc_spelling_game");  // opens directly, without a level map
+  EXPECT_EQ(h.scene(), "scene.MainScrollMenu");
+  EXPECT_EQ(h.s().GAMESLIST->depth(), 0);
+  ASSERT_TRUE(h.native().openAlert());
+  EXPECT_TRUE(h.native().pressAlertButton(0));
   h.tapAndSettle("abc_trace_game");
   EXPECT_EQ(h.scene(), "scene.MainScrollMenu");
   EXPECT_EQ(h.s().GAMESLIST->depth(), 0);
@@ -168,7 +170,7 @@ TEST(Navigation, ComingSoonStopsOnlyTheMapActivities) {
   EXPECT_EQ(alert->request.buttons, (std::vector<std::string>{"OK"}));
   // The menu still opens the next tap.
   h.tapAndSettle("123_trace_game");
-  EXPECT_EQ(h.native().alerts().size(), 2u);
+  EXPECT_EQ(h.native().alerts().size(), 3u);
   EXPECT_EQ(h.s().GAMESLIST->depth(), 0);
 }
 
@@ -188,7 +190,7 @@ TEST(Navigation, DeepLinksFromTheSplash) {
       {"abc_spelling_game", false, "scene.SpellingPlayActivity", 400, "123_game", true},
       // Its category's sort (3) is not its row (2).
       {"123_trace_game", false, "scene.PlayingLevelSelection", 400, "123_game", false},
-      {"abc_spelling_game", true, "scene.SpellingPlayActivity", 400, "123_game", true},
+      {"abc_spelling_game", true, "scene.MainScrollMenu", 300, "", false},
       // After the alert, the menu rather than a splash that stays for ever.
       {"abc_trace_game", true, "scene.MainScrollMenu", 300, "", false},
   };
