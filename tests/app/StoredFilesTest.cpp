@@ -3,11 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <climits>
+#include <fstream>
+#include <random>
+#include <thread>
 
 #include "AppHarness.hpp"
 #include "app/game/AppData.hpp"
 #include "app/utilities/utilities.hpp"
+#include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
 using apptest::Harness;
@@ -15,6 +24,7 @@ using apptest::HarnessOptions;
 using testsupport::readText;
 using testsupport::TempDir;
 using testsupport::writeText;
+namespace fs = std::filesystem;
 
 TEST(StoredFiles, ABadStoreIsSetAsideAndTheAppStartsWithItsDefaultsAlone) {
   struct Case {
@@ -82,4 +92,75 @@ TEST(StoredFiles, NumbersAtTheEndsOfTheirRangeAreClampedWhenRead) {
     h.s().utility->showRateUsPopup(h.s());
     EXPECT_EQ(h.s().utility->ratePopups() != nullptr, c.rateShown);
   }
+}
+
+namespace {
+
+// Starts the binary headless on a script, its output thrown away; the process id.
+pid_t startBinary(const fs::path& docs, const fs::path& script) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("PIMBOLO_RELAY_BASE_URL", "http://127.0.0.1:1", 1);  // every event is queued
+    if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) ::_exit(127);
+    ::execl(PIMBOLO_BINARY, PIMBOLO_BINARY, "--headless", "--documents", docs.c_str(), "--script", script.c_str(),
+            static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+}  // namespace
+
+// The binary writes every stored file over and over (a resume writes the store, a suspend the
+// notification schedule, a won round the games list, every event the analytics queue) and is
+// killed at random moments. After each kill every stored file is whole JSON or absent, nothing
+// needed setting aside, and the next start reaches the menu with the last completed write.
+TEST(StoredFiles, AKillDuringWritesLeavesEveryFileWholeAndTheNextStartUsesTheLastWrite) {
+  TempDir tmp;
+  const fs::path docs = tmp / "docs";
+  fs::create_directories(docs);
+  std::ofstream script(tmp / "writes.txt");
+  script << "wait 5000\n";
+  for (int i = 0; i < 400; ++i)
+    script << "suspend\nresume\ntapif abc_spelling_game\nwait 600\ntapif win_round\ntapif home\nwait 600\n";
+  script.close();
+
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> moment(50, 1500);
+  const char* stored[] = {"AppData.txt", "gameslist.txt", "notifications.json", "failed_amplitude_request_data.json"};
+  long long launches = 0;
+  for (int kill = 0; kill < 15; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    pid_t pid = startBinary(docs, tmp / "writes.txt");
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    for (const char* name : stored) {
+      std::error_code ec;
+      if (!fs::exists(docs / name, ec)) continue;
+      EXPECT_FALSE(nlohmann::json::parse(readText(docs / name), nullptr, false).is_discarded()) << name;
+    }
+    for (const auto& e : fs::directory_iterator(docs))
+      EXPECT_EQ(e.path().filename().string().find(".bad"), std::string::npos) << e.path();
+    if (fs::exists(docs / "AppData.txt"))
+      launches = nlohmann::json::parse(readText(docs / "AppData.txt"))["number_of_app_launches"].get<long long>();
+  }
+  EXPECT_GT(launches, 0);
+
+  std::ofstream(tmp / "menu.txt") << "wait 6000\nscene\n";
+  int status = -1;
+  std::string out = testsupport::runCommand(std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.string() +
+                                                " --script " + (tmp / "menu.txt").string() + " 2>/dev/null",
+                                            status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, "scene: scene.MainScrollMenu\n");
+  auto store = nlohmann::json::parse(readText(docs / "AppData.txt"));
+  EXPECT_EQ(store["number_of_app_launches"], launches + 1);
+  // The temporary files of the writes the kills cut short are gone.
+  for (const auto& e : fs::recursive_directory_iterator(docs))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
