@@ -104,6 +104,7 @@ TEST(Host, SettingsComeFromTheAppsFileKeysAndEnvironmentPrefix) {
     // The desktop's store review opens the app's store page.
     auto* desktop = host.platform.desktopNative();
     ASSERT_NE(desktop, nullptr);
+    desktop->keepRecords(true);
     desktop->requestStoreReview("org.example.app");
     ASSERT_FALSE(desktop->openedUrls().empty());
     EXPECT_EQ(desktop->openedUrls().back(), "https://store.file");

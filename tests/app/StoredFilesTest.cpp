@@ -152,12 +152,10 @@ TEST(StoredFiles, AKillDuringWritesLeavesEveryFileWholeAndTheNextStartUsesTheLas
   EXPECT_GT(launches, 0);
 
   std::ofstream(tmp / "menu.txt") << "wait 6000\nscene\n";
-  int status = -1;
-  std::string out = testsupport::runCommand(std::string(PIMBOLO_BINARY) + " --headless --documents " + docs.string() +
-                                                " --script " + (tmp / "menu.txt").string() + " 2>/dev/null",
-                                            status);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(out, "scene: scene.MainScrollMenu\n");
+  auto run = testsupport::runProgram(
+      {PIMBOLO_BINARY, "--headless", "--documents", docs.string(), "--script", (tmp / "menu.txt").string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "scene: scene.MainScrollMenu\n");
   auto store = nlohmann::json::parse(readText(docs / "AppData.txt"));
   EXPECT_EQ(store["number_of_app_launches"], launches + 1);
   // The temporary files of the writes the kills cut short are gone.
