@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/AppSettings.hpp"
 #include "app/utilities/AmplitudeUtil.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/files/Files.hpp"
@@ -50,6 +51,7 @@ static void BM_UndeliveredEventWithAQueueOf(benchmark::State& state) {
   engine::Files files({}, docs);
   engine::PlatformOptions po;
   po.headless = true;
+  po.settings = app::settingsSchema();
   po.environment = std::map<std::string, std::string>{{"PIMBOLO_RELAY_BASE_URL", "http://127.0.0.1:1"}};
   auto platform = std::make_unique<engine::Platform>(rt, files, po);
   RefusingHttp http;
@@ -63,6 +65,7 @@ static void BM_UndeliveredEventWithAQueueOf(benchmark::State& state) {
     b.device = app::Device::from(b.info);
     b.iosVersionString = b.androidVersionString = "2.6.2";
     amp.init(b);
+    if (b.settings->string(app::setting::kRelayBaseUrl).empty()) state.SkipWithError("no relay address");
     for (auto _ : state) {
       amp.logEvent("Screen Opened", {{"screen_name", "MainScrollMenu"}});
       rt.advance(0);
