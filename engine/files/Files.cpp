@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <regex>
 
 #include "engine/platform/Console.hpp"
 
@@ -140,9 +139,32 @@ std::optional<Json> Files::loadStored(const std::string& rel, const StoredCheck&
   return readStored(rel, check).value;
 }
 
+namespace {
+
+bool allDigits(const std::string& s, size_t from, size_t to) {
+  if (from >= to) return false;
+  for (size_t i = from; i < to; ++i)
+    if (s[i] < '0' || s[i] > '9') return false;
+  return true;
+}
+
+// The process id in a name that temporarySibling makes (".NAME.tmp-PID-N"); nothing for any
+// other name.
+std::optional<long> ownTemporaryPid(const std::string& name) {
+  if (name.size() < 2 || name[0] != '.') return std::nullopt;
+  const size_t at = name.rfind(".tmp-");
+  if (at == std::string::npos || at < 2) return std::nullopt;
+  const size_t pidFrom = at + 5;
+  const size_t dash = name.find('-', pidFrom);
+  if (dash == std::string::npos || dash - pidFrom > 9 || !allDigits(name, pidFrom, dash) ||
+      !allDigits(name, dash + 1, name.size()))
+    return std::nullopt;
+  return std::stol(name.substr(pidFrom, dash - pidFrom));
+}
+
+}  // namespace
+
 size_t Files::sweepStaleTemporaries() {
-  // The names temporarySibling makes: ".NAME.tmp-PID-N".
-  static const std::regex pattern(R"(^\..+\.tmp-([0-9]{1,9})-[0-9]+$)");
   const auto dayAgo = fs::file_time_type::clock::now() - std::chrono::hours(24);
   size_t removed = 0;
   std::error_code ec;
@@ -152,10 +174,9 @@ size_t Files::sweepStaleTemporaries() {
     if (it.depth() > 8) it.disable_recursion_pending();
     std::error_code e2;
     if (!it->is_regular_file(e2)) continue;
-    std::smatch m;
-    std::string name = it->path().filename().string();
-    if (!std::regex_match(name, m, pattern)) continue;
-    long pid = std::stol(m[1].str());
+    auto temporaryPid = ownTemporaryPid(it->path().filename().string());
+    if (!temporaryPid) continue;
+    long pid = *temporaryPid;
     if (pid == ::getpid()) continue;
     // A pid in use may be another run writing now, or a stranger that reused the number: such a
     // file goes only once it is a day old.
