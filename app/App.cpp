@@ -13,6 +13,7 @@
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/scene/ParentsGuide.hpp"
 #include "app/scene/Splash.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/BubbleConfetti.hpp"
 #include "app/utilities/ConfettiParticles.hpp"
 #include "app/utilities/FileUtility.hpp"
@@ -97,6 +98,7 @@ void App::startUp() {
   s.GAMESLIST->start();
   s.GameController = std::make_unique<app::GameController>(s);
   s.soundController = std::make_unique<SoundController>(s.platform.audio(), s);
+  s.widgets = std::make_unique<WidgetContext>(WidgetContext::from(s));
   s.confettiParticles = std::make_unique<ConfettiParticlesModule>(rt, *s.utility);
   s.bubbleConfettiParticles = std::make_unique<BubbleConfettiModule>(rt, *s.utility);
   s.particleSpark = std::make_unique<ParticleSpark>(rt, s.engine.stage(),

@@ -4,6 +4,7 @@
 #include "app/game/AppData.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/BubbleConfetti.hpp"
 #include "app/utilities/ConfettiParticles.hpp"
 #include "app/utilities/FileUtility.hpp"

@@ -29,6 +29,7 @@ class ParticleSpark;
 class AppData;
 class AmplitudeUtil;
 class NotificationController;
+struct WidgetContext;
 
 struct Services {
   Services(engine::Engine& e, engine::Platform& p);
@@ -52,6 +53,7 @@ struct Services {
   std::unique_ptr<GamesList> GAMESLIST;
   std::unique_ptr<app::GameController> GameController;
   std::unique_ptr<SoundController> soundController;
+  std::unique_ptr<WidgetContext> widgets;  // what every widget is made with
   std::unique_ptr<ConfettiParticlesModule> confettiParticles;
   std::unique_ptr<BubbleConfettiModule> bubbleConfettiParticles;
   std::unique_ptr<ParticleSpark> particleSpark;  // sparks at a point, for the learning activities

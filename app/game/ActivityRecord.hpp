@@ -24,15 +24,15 @@ class Scene;
 namespace app {
 
 struct Services;
-class Utility;
+struct WidgetContext;
 class ThumbAnimation;
-struct ThumbAnimationOptions;
+struct ThumbAnimationDef;
 
 // Makes a screen on the services; the scene manager gives it its name.
 using SceneMaker = std::unique_ptr<engine::Scene> (*)(Services&);
-// Makes a thumbnail's looping animation over a picture of the options' size.
-using ThumbAnimationMaker = std::shared_ptr<ThumbAnimation> (*)(engine::Runtime&, Utility&,
-                                                                const ThumbAnimationOptions&);
+// Makes a thumbnail's looping animation over a picture of the def's size.
+using ThumbAnimationMaker = std::shared_ptr<ThumbAnimation> (*)(const WidgetContext&,
+                                                                const ThumbAnimationDef&);
 
 // The maker of a scene class constructed from the services alone.
 template <class S>

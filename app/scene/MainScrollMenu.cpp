@@ -5,6 +5,7 @@
 #include "app/game/GamesList.hpp"
 #include "app/sceneWidgets/GameThumbnail.hpp"
 #include "app/sceneWidgets/GameTitle.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/AmplitudeUtil.hpp"
 #include "app/utilities/ButtonUtility.hpp"
 #include "app/utilities/SoundController.hpp"
@@ -38,7 +39,7 @@ void MainScrollMenu::create(const engine::SceneOptions&) {
   band->setFillColor({254 / 255.0f, 236 / 255.0f, 170 / 255.0f, 1});
   band->setPosition(kLeftColumn / 2 * s - extra / 2, geo._h);
 
-  stars_ = TailingStars::init(s_.engine.stage(), s_.engine.runtime(), *s_.utility);
+  stars_ = TailingStars::init(*s_.widgets);
 
   list_ = std::make_shared<engine::ScrollView>(s_.engine, geo._W + extra, geo._H);
   list_->id = "menu_list";
@@ -78,14 +79,14 @@ void MainScrollMenu::create(const engine::SceneOptions&) {
 void MainScrollMenu::buildRow(const GamePtr& category, float& titleTop) {
   const float s = scale_;
   Row row;
-  GameTitle::Options to;
+  GameTitleDef to;
   to.id = category->getId();
   to.isNewGame = category->isNewGame();
   to.width = kTitleWidth * s;
   to.height = kTitleHeight * s;
   to.newTagWidth = kTitleNewTagWidth * s;
   to.newTagHeight = kTitleNewTagHeight * s;
-  row.title = GameTitle::init(*s_.device, to);
+  row.title = GameTitle::init(*s_.widgets, to);
   const float titleCentreY = titleTop + to.height / 2;
   row.title->setPosition(to.width / 2 - 2, titleCentreY);  // 2 units past the left edge
   titleTop += to.height + kTitleGap;
@@ -109,7 +110,7 @@ void MainScrollMenu::buildRow(const GamePtr& category, float& titleTop) {
   const auto& levels = category->getLevels();
   const float step = kFrameWidth * s + kThumbGap;
   for (size_t j = 0; j < levels.size(); ++j) {
-    GameThumbnail::Options o;
+    GameThumbnailDef o;
     o.id = levels[j].name;
     if (GamePtr activity = category->getSubGameById(levels[j].name)) {
       o.isComingSoon = activity->isComingSoon();
@@ -119,14 +120,14 @@ void MainScrollMenu::buildRow(const GamePtr& category, float& titleTop) {
     o.frameHeight = kFrameHeight * s;
     o.thumbWidth = kThumbWidth * s;
     o.thumbHeight = kThumbHeight * s;
-    auto thumb = GameThumbnail::init(s_.engine.runtime(), *s_.utility, *s_.device, o);
+    o.gameId = sort;
+    o.levelId = static_cast<int>(j) + 1;
+    o.scrollView = strip.get();
+    auto thumb = GameThumbnail::init(*s_.widgets, o);
     thumb->setPosition(kFirstThumbLeft * s + step * static_cast<float>(j) + o.frameWidth / 2,
                        kThumbTop * s + o.frameHeight / 2);
-    thumb->gameId = sort;
-    thumb->levelId = static_cast<int>(j) + 1;
-    thumb->scrollView = strip.get();
     GameThumbnail* t = thumb.get();
-    auto press = std::make_shared<engine::PressTracker>(pressRule(t->isFocused, t->scrollView));
+    auto press = std::make_shared<engine::PressTracker>(pressRule(t->isFocused, t->scrollView()));
     thumb->addTouchListener([this, t, press](const engine::TouchEvent& e) {
       return onPress(*t, t->isFocused, t->doIgnoreTouch, *press, t, e);
     });
@@ -202,7 +203,7 @@ void MainScrollMenu::startActivity(const GameThumbnail& thumb) {
   // (the second tap of a double tap lands during the fade).
   if (s_.GAMESLIST->depth() != 0 || s_.engine.scenes().transitioning()) return;
   if (manager().currentSceneName() != kName) return;
-  GamePtr activity = s_.GameController->openFromMenu(thumb.gameId, thumb.levelId);
+  GamePtr activity = s_.GameController->openFromMenu(thumb.gameId(), thumb.levelId());
   if (!activity) return;
   s_.amplitudeUtil->logEvent("Main Menu Game Selected", {{"game_id", activity->getId()}});
 }

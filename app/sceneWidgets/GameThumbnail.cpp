@@ -1,5 +1,6 @@
 #include "app/sceneWidgets/GameThumbnail.hpp"
 
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/device.hpp"
 #include "engine/display/Image.hpp"
 
@@ -19,13 +20,14 @@ ThumbnailRow GameThumbnail::thumbnailRow(const std::string& activityId) {
   return it != thumbnailTable().end() ? it->second : ThumbnailRow{thumbnailByRule(activityId)};
 }
 
-std::shared_ptr<GameThumbnail> GameThumbnail::init(engine::Runtime& rt, Utility& utility,
-                                                   const Device& device, const Options& options) {
-  return std::make_shared<GameThumbnail>(rt, utility, device, options);
+std::shared_ptr<GameThumbnail> GameThumbnail::init(const WidgetContext& context, GameThumbnailDef def) {
+  return std::shared_ptr<GameThumbnail>(new GameThumbnail(context, std::move(def)));
 }
 
-GameThumbnail::GameThumbnail(engine::Runtime& rt, Utility& utility, const Device& device, const Options& o)
-    : WidgetGroup(rt) {
+GameThumbnail::GameThumbnail(const WidgetContext& context, GameThumbnailDef def)
+    : WidgetGroup(context.runtime), def_(std::move(def)) {
+  const GameThumbnailDef& o = def_;
+  const Device& device = context.device;
   id = o.id;
   const ThumbnailRow row = thumbnailRow(o.id);
   engine::make<engine::Image>(this, kFrame, o.frameWidth, o.frameHeight)->id = "thumbnail_frame";
@@ -37,8 +39,8 @@ GameThumbnail::GameThumbnail(engine::Runtime& rt, Utility& utility, const Device
   else
     picture_->setPosition(-1.2f, 2);
 
-  ThumbAnimationOptions ao{o.thumbWidth, o.thumbHeight, device.is_iPad};
-  if (row.thumbAnimation) animation_ = row.thumbAnimation(rt, utility, ao);
+  if (row.thumbAnimation)
+    animation_ = row.thumbAnimation(context, ThumbAnimationDef{o.thumbWidth, o.thumbHeight});
   if (animation_) insert(animation_);
 
   const float left = -o.frameWidth / 2, top = -o.frameHeight / 2;

@@ -19,23 +19,26 @@ class ScrollView;
 
 namespace app {
 
-struct Device;
-class Utility;
+struct WidgetContext;
 
 struct ThumbnailRow {
   std::string iconPath;                          // iconPrms.path
   ThumbAnimationMaker thumbAnimation = nullptr;  // null: no animation
 };
 
+struct GameThumbnailDef {
+  std::string id;  // the activity id
+  bool isComingSoon = false;
+  bool isNewGame = false;
+  float frameWidth = 388, frameHeight = 188;  // units
+  float thumbWidth = 375, thumbHeight = 175;  // the picture's, units
+  int gameId = 0;                             // the `sort` of the row's category
+  int levelId = 0;                            // the activity's position in the category's levels, from 1
+  engine::ScrollView* scrollView = nullptr;   // the row's strip, which holds the thumbnail
+};
+
 class GameThumbnail : public WidgetGroup {
  public:
-  struct Options {
-    std::string id;  // the activity id
-    bool isComingSoon = false;
-    bool isNewGame = false;
-    float frameWidth = 388, frameHeight = 188;
-    float thumbWidth = 375, thumbHeight = 175;
-  };
   static constexpr const char* kFrame = "assets/main_menu_ui/thumbnail_frame.png";
   static constexpr const char* kComingSoon = "assets/main_menu_ui/coming_soon.png";
   static constexpr const char* kNewTag = "assets/main_menu_ui/new_tag.png";
@@ -48,9 +51,7 @@ class GameThumbnail : public WidgetGroup {
   // (thumbnailByRule) and no animation.
   static ThumbnailRow thumbnailRow(const std::string& activityId);
 
-  static std::shared_ptr<GameThumbnail> init(engine::Runtime& rt, Utility& utility, const Device& device,
-                                             const Options& options);
-  GameThumbnail(engine::Runtime& rt, Utility& utility, const Device& device, const Options& options);
+  static std::shared_ptr<GameThumbnail> init(const WidgetContext& context, GameThumbnailDef def);
 
   // The bounce; ignored while one runs, and after a stop until the next reset.
   void play();
@@ -67,14 +68,17 @@ class GameThumbnail : public WidgetGroup {
   const std::shared_ptr<engine::Image>& comingSoonBadge() const { return comingSoon_; }
   const std::shared_ptr<engine::Image>& newTag() const { return newTag_; }
 
-  // Set by the menu.
-  int gameId = 0;                            // the `sort` of the row's category
-  int levelId = 0;                           // the activity's position in the category's levels, from 1
-  engine::ScrollView* scrollView = nullptr;  // the row's strip, which holds the thumbnail
-  bool isFocused = false;                    // while this thumbnail follows a press
+  int gameId() const { return def_.gameId; }
+  int levelId() const { return def_.levelId; }
+  engine::ScrollView* scrollView() const { return def_.scrollView; }
+
+  // The menu's press state.
+  bool isFocused = false;  // while this thumbnail follows a press
   bool doIgnoreTouch = false;
 
  private:
+  GameThumbnail(const WidgetContext& context, GameThumbnailDef def);
+  GameThumbnailDef def_;
   std::shared_ptr<engine::Image> picture_, comingSoon_, newTag_;
   std::shared_ptr<ThumbAnimation> animation_;
   engine::TransitionHandle trans_;

@@ -1,5 +1,6 @@
 #include "app/sceneWidgets/GameTitle.hpp"
 
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/device.hpp"
 #include "engine/display/Image.hpp"
 
@@ -29,11 +30,12 @@ std::string GameTitle::titlePicture(const std::string& categoryId) {
   return it != titleTable().end() ? it->second : "assets/main_menu_ui/" + categoryId + "_title.png";
 }
 
-std::shared_ptr<GameTitle> GameTitle::init(const Device& device, const Options& options) {
-  return std::make_shared<GameTitle>(device, options);
+std::shared_ptr<GameTitle> GameTitle::init(const WidgetContext& context, const GameTitleDef& def) {
+  return std::shared_ptr<GameTitle>(new GameTitle(context, def));
 }
 
-GameTitle::GameTitle(const Device& device, const Options& o) {
+GameTitle::GameTitle(const WidgetContext& context, const GameTitleDef& o) : WidgetGroup(context.runtime) {
+  const Device& device = context.device;
   id = o.id;
   picture_ = engine::make<engine::Image>(this, titlePicture(o.id), o.width, o.height);
   picture_->id = "title_picture";

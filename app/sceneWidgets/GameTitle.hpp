@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/display/DisplayObject.hpp"
+#include "app/sceneWidgets/WidgetGroup.hpp"
 
 namespace engine {
 class Image;
@@ -14,16 +14,17 @@ class Image;
 
 namespace app {
 
-struct Device;
+struct WidgetContext;
 
-class GameTitle : public engine::Group {
+struct GameTitleDef {
+  std::string id;  // the category id
+  bool isNewGame = false;
+  float width = 361, height = 179;              // units
+  float newTagWidth = 150, newTagHeight = 135;  // units
+};
+
+class GameTitle : public WidgetGroup {
  public:
-  struct Options {
-    std::string id;  // the category id
-    bool isNewGame = false;
-    float width = 361, height = 179;
-    float newTagWidth = 150, newTagHeight = 135;
-  };
   static constexpr const char* kNewTag = "assets/main_menu_ui/title_new_tag.png";
 
   // Category id to title picture, for the thirteen categories that may be shown.
@@ -32,13 +33,13 @@ class GameTitle : public engine::Group {
   // which draws as the missing-picture placeholder.
   static std::string titlePicture(const std::string& categoryId);
 
-  static std::shared_ptr<GameTitle> init(const Device& device, const Options& options);
-  GameTitle(const Device& device, const Options& options);
+  static std::shared_ptr<GameTitle> init(const WidgetContext& context, const GameTitleDef& def);
 
   const std::shared_ptr<engine::Image>& picture() const { return picture_; }
   const std::shared_ptr<engine::Image>& newTag() const { return newTag_; }
 
  private:
+  GameTitle(const WidgetContext& context, const GameTitleDef& def);
   std::shared_ptr<engine::Image> picture_, newTag_;
 };
 

@@ -1,5 +1,6 @@
 #include "app/sceneWidgets/ParentalButtons.hpp"
 
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/render/Fonts.hpp"
@@ -19,22 +20,24 @@ constexpr KeyPlace kKeys[] = {{1, 0, 0},    {2, 100, 0}, {3, 200, 0},   {4, 0, 9
                               {6, 200, 95}, {7, 0, 190}, {8, 100, 190}, {9, 200, 190}, {0, 100, 285}};
 }  // namespace
 
-ParentalButtons::ParentalButtons(Options options) : opts_(std::move(options)) {
+ParentalButtons::ParentalButtons(const WidgetContext& context, ParentalButtonsDef def)
+    : WidgetGroup(context.runtime), def_(std::move(def)) {
   id = "parental_buttons";
 }
 
-std::shared_ptr<ParentalButtons> ParentalButtons::init(engine::TouchInput& touch, engine::Fonts& fonts,
-                                                       Options options) {
-  auto pad = std::make_shared<ParentalButtons>(std::move(options));
-  pad->build(touch, fonts);
+std::shared_ptr<ParentalButtons> ParentalButtons::init(const WidgetContext& context, ParentalButtonsDef def) {
+  std::shared_ptr<ParentalButtons> pad(new ParentalButtons(context, std::move(def)));
+  pad->build(context);
   return pad;
 }
 
 void ParentalButtons::report(const std::string& key) {
-  if (opts_.callback) opts_.callback(KeypadEvent{"btn_pressed", key});
+  if (def_.callback) def_.callback(KeypadEvent{kKeyPressed, key});
 }
 
-void ParentalButtons::build(engine::TouchInput& touch, engine::Fonts& fonts) {
+void ParentalButtons::build(const WidgetContext& context) {
+  engine::TouchInput& touch = context.touch;
+  engine::Fonts& fonts = context.fonts;
   for (const KeyPlace& k : kKeys) {
     const std::string digit = std::to_string(k.digit);
     auto key = engine::make<engine::Group>(this);
@@ -57,7 +60,7 @@ void ParentalButtons::build(engine::TouchInput& touch, engine::Fonts& fonts) {
   clear.width = clear.height = 70;
   clear.defaultFile = clear.overFile = "assets/clear_button_icon.png";
   clear.onRelease = [this](const engine::ButtonEvent&) {
-    report("clear");
+    report(kClearKey);
     return true;
   };
   auto clearKey = engine::newImageButton(touch, std::move(clear));

@@ -6,37 +6,38 @@
 #include <memory>
 #include <string>
 
-#include "engine/display/DisplayObject.hpp"
-
-namespace engine {
-class Fonts;
-class TouchInput;
-}
+#include "app/sceneWidgets/WidgetGroup.hpp"
 
 namespace app {
 
-// phase is "btn_pressed"; key is the digit ("0" to "9") or "clear".
-struct KeypadEvent {
-  std::string phase = "btn_pressed";
-  std::string key;
-  bool isClear() const { return key == "clear"; }
+struct WidgetContext;
+struct KeypadEvent;
+
+struct ParentalButtonsDef {
+  std::function<void(const KeypadEvent&)> callback;  // every key's report
 };
 
-class ParentalButtons : public engine::Group {
+class ParentalButtons : public WidgetGroup {
  public:
-  struct Options {
-    std::function<void(const KeypadEvent&)> callback;
-  };
+  // The one phase a key reports.
+  static constexpr const char* kKeyPressed = "btn_pressed";
+  static constexpr const char* kClearKey = "clear";
 
   // The keypad; its origin is the centre of its content.
-  static std::shared_ptr<ParentalButtons> init(engine::TouchInput& touch, engine::Fonts& fonts, Options options);
-
-  explicit ParentalButtons(Options options);
+  static std::shared_ptr<ParentalButtons> init(const WidgetContext& context, ParentalButtonsDef def);
 
  private:
-  void build(engine::TouchInput& touch, engine::Fonts& fonts);
+  ParentalButtons(const WidgetContext& context, ParentalButtonsDef def);
+  void build(const WidgetContext& context);
   void report(const std::string& key);
-  Options opts_;
+  ParentalButtonsDef def_;
+};
+
+// key is the digit ("0" to "9") or ParentalButtons::kClearKey.
+struct KeypadEvent {
+  std::string phase = ParentalButtons::kKeyPressed;
+  std::string key;
+  bool isClear() const { return key == ParentalButtons::kClearKey; }
 };
 
 }  // namespace app

@@ -1,14 +1,15 @@
 #include "app/sceneWidgets/RateFeedbackPopup.hpp"
 
-#include "app/Services.hpp"
-#include "engine/Engine.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
+#include "engine/display/DisplayObject.hpp"
+#include "engine/render/Fonts.hpp"
 
 namespace app {
 
-std::shared_ptr<RateFeedbackPopup> RateFeedbackPopup::init(Services& services, Options options) {
-  auto popup = std::make_shared<RateFeedbackPopup>(services, std::move(options));
+std::shared_ptr<RateFeedbackPopup> RateFeedbackPopup::init(const WidgetContext& context, RatePopupDef def) {
+  std::shared_ptr<RateFeedbackPopup> popup(new RateFeedbackPopup(context, std::move(def)));
   popup->build();
-  services.engine.stage().insert(popup);
+  context.stage.insert(popup);
   return popup;
 }
 
@@ -22,7 +23,7 @@ void RateFeedbackPopup::build() {
                     [this](const engine::ButtonEvent&) {
                       if (isRated || hiding()) return true;
                       isRated = true;
-                      leaveWith("feedback");
+                      leaveWith(kFeedback);
                       return true;
                     });
   addCloseButton();

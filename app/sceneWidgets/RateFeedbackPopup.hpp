@@ -10,10 +10,12 @@ namespace app {
 
 class RateFeedbackPopup : public RatePopupFrame {
  public:
-  static std::shared_ptr<RateFeedbackPopup> init(Services& services, Options options);
-  RateFeedbackPopup(Services& services, Options options) : RatePopupFrame(services, std::move(options)) {}
+  // Made on the context's stage, hidden until shown.
+  static std::shared_ptr<RateFeedbackPopup> init(const WidgetContext& context, RatePopupDef def);
 
  private:
+  RateFeedbackPopup(const WidgetContext& context, RatePopupDef def)
+      : RatePopupFrame(context, std::move(def)) {}
   void build();
 };
 

@@ -1,7 +1,7 @@
 #include "app/sceneWidgets/RatePopupFrame.hpp"
 
-#include "app/Services.hpp"
-#include "engine/Engine.hpp"
+#include "app/Geometry.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/render/Renderer.hpp"
@@ -18,11 +18,11 @@ engine::Color ButtonLabel::currentColor() const {
   return button && button->pressed() ? pressed_ : normal_;
 }
 
-RatePopupFrame::RatePopupFrame(Services& services, Options options)
-    : WidgetGroup(services.engine.runtime()), s_(services), opts_(std::move(options)) {}
+RatePopupFrame::RatePopupFrame(const WidgetContext& context, RatePopupDef def)
+    : WidgetGroup(context.runtime), ctx_(context), def_(std::move(def)) {}
 
 void RatePopupFrame::buildFrame() {
-  const Geometry& geo = s_.geometry;
+  const Geometry& geo = ctx_.geometry;
   setPosition(geo._w, geo._h);
   isVisible = false;
 
@@ -44,17 +44,17 @@ void RatePopupFrame::addCloseButton() {
   close.onRelease = [this](const engine::ButtonEvent&) {
     if (isClosed || hiding_) return true;
     isClosed = true;
-    leaveWith("close");
+    leaveWith(kClose);
     return true;
   };
-  auto closeButton = engine::newImageButton(s_.engine.touch(), std::move(close));
+  auto closeButton = engine::newImageButton(ctx_.touch, std::move(close));
   closeButton->setPosition(152, -194);
   panel_->insert(closeButton);
 }
 
 std::shared_ptr<engine::Text> RatePopupFrame::addText(const std::string& s, const char* font, float size,
                                                       float y, float wrapWidth) {
-  auto t = engine::make<engine::Text>(panel_.get(), s_.engine.fonts(), s, font, size, wrapWidth);
+  auto t = engine::make<engine::Text>(panel_.get(), ctx_.fonts, s, font, size, wrapWidth);
   t->color = {0, 0, 0, 1};
   if (wrapWidth > 0) t->align = engine::TextAlign::Center;
   t->y = y;
@@ -72,10 +72,10 @@ std::shared_ptr<engine::ImageButton> RatePopupFrame::addLabelledButton(const std
   p.height = 43;
   p.defaultFile = p.overFile = picture;
   p.onRelease = std::move(onRelease);
-  auto button = engine::newImageButton(s_.engine.touch(), std::move(p));
+  auto button = engine::newImageButton(ctx_.touch, std::move(p));
   const engine::Color white{1, 1, 1, 1}, faded{1, 1, 1, 0.5f};
-  auto text = disabledLook ? std::make_shared<ButtonLabel>(s_.engine.fonts(), label, 24, faded, faded)
-                           : std::make_shared<ButtonLabel>(s_.engine.fonts(), label, 24, white, engine::Color{0, 0, 0, 0.5f});
+  auto text = disabledLook ? std::make_shared<ButtonLabel>(ctx_.fonts, label, 24, faded, faded)
+                           : std::make_shared<ButtonLabel>(ctx_.fonts, label, 24, white, engine::Color{0, 0, 0, 0.5f});
   text->y = -3;
   button->insert(text);
   button->y = y;
@@ -119,7 +119,7 @@ void RatePopupFrame::leaveWith(const std::string& phase) {
 }
 
 void RatePopupFrame::send(const std::string& phase) {
-  if (opts_.callback) opts_.callback(PhaseEvent{phase, this});
+  if (def_.callback) def_.callback(PhaseEvent{phase, this});
 }
 
 }  // namespace app

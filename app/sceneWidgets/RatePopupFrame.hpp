@@ -14,7 +14,11 @@
 
 namespace app {
 
-struct Services;
+struct WidgetContext;
+
+struct RatePopupDef {
+  PhaseCallback callback;  // RatePopupFrame::kClose, kRate or kFeedback, once
+};
 
 // A button's label that is drawn in its pressed colour while the button beneath it is held.
 class ButtonLabel : public engine::Text {
@@ -33,9 +37,10 @@ class ButtonLabel : public engine::Text {
 
 class RatePopupFrame : public WidgetGroup {
  public:
-  struct Options {
-    PhaseCallback callback;  // "close", "rate", "feedback"
-  };
+  // The phases a popup reports.
+  static constexpr const char* kClose = "close";
+  static constexpr const char* kRate = "rate";
+  static constexpr const char* kFeedback = "feedback";
   static constexpr engine::Ms kScaleMs = 800;
 
   // Grows the panel in.
@@ -50,7 +55,7 @@ class RatePopupFrame : public WidgetGroup {
   engine::Group& panel() { return *panel_; }
 
  protected:
-  RatePopupFrame(Services& services, Options options);
+  RatePopupFrame(const WidgetContext& context, RatePopupDef def);
   // The dim layer and the panel with the frame picture.
   void buildFrame();
   // The close button, on top of what the panel holds by then.
@@ -65,8 +70,8 @@ class RatePopupFrame : public WidgetGroup {
   void leaveWith(const std::string& phase);
   void send(const std::string& phase);
 
-  Services& s_;
-  Options opts_;
+  const WidgetContext& ctx_;
+  RatePopupDef def_;
   engine::GroupPtr panel_;
 
  private:

@@ -4,6 +4,7 @@
 #include "app/game/AppData.hpp"
 #include "app/sceneWidgets/RateFeedbackPopup.hpp"
 #include "app/sceneWidgets/RateUsPopup.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/platform/Console.hpp"
 
@@ -48,9 +49,9 @@ void RatePopups::openAutomatic(AppData& store, int64_t now) {
 
 void RatePopups::open() {
   clear();
-  rate_ = RateUsPopup::init(s_, {[this](const PhaseEvent& e) {
-                              if (e.phase == "feedback") openFeedback();
-                            }});
+  rate_ = RateUsPopup::init(*s_.widgets, {[this](const PhaseEvent& e) {
+    if (e.phase == RatePopupFrame::kFeedback) openFeedback();
+  }});
   rate_->show();
 }
 
@@ -59,12 +60,12 @@ void RatePopups::openFeedback() {
     feedback_->stop();
     feedback_->removeSelf();
   }
-  feedback_ = RateFeedbackPopup::init(s_, {[this](const PhaseEvent& e) {
-                                        if (e.phase != "feedback") return;
-                                        EmailOptions mail;
-                                        mail.isRateUsFeedback = true;
-                                        s_.utility->showEmailPopup(s_, mail);
-                                      }});
+  feedback_ = RateFeedbackPopup::init(*s_.widgets, {[this](const PhaseEvent& e) {
+    if (e.phase != RatePopupFrame::kFeedback) return;
+    EmailOptions mail;
+    mail.isRateUsFeedback = true;
+    s_.utility->showEmailPopup(s_, mail);
+  }});
   feedback_->show();
 }
 

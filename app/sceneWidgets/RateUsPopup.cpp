@@ -4,9 +4,8 @@
 #include <cctype>
 
 #include "app/AppSettings.hpp"
-#include "app/Services.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/device.hpp"
-#include "engine/Engine.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/platform/Console.hpp"
 #include "engine/platform/Platform.hpp"
@@ -65,10 +64,10 @@ void StarRow::setActiveStars(std::optional<int> n) {
   activeStarsCount_ = count;
 }
 
-std::shared_ptr<RateUsPopup> RateUsPopup::init(Services& services, Options options) {
-  auto popup = std::make_shared<RateUsPopup>(services, std::move(options));
+std::shared_ptr<RateUsPopup> RateUsPopup::init(const WidgetContext& context, RatePopupDef def) {
+  std::shared_ptr<RateUsPopup> popup(new RateUsPopup(context, std::move(def)));
   popup->build();
-  services.engine.stage().insert(popup);
+  context.stage.insert(popup);
   return popup;
 }
 
@@ -106,9 +105,9 @@ void RateUsPopup::onRateNow() {
   isRated = true;
   if (stars_->getActiveStars() >= 3) {
     openStoreReview();
-    leaveWith("rate");
+    leaveWith(kRate);
   } else {
-    leaveWith("feedback");
+    leaveWith(kFeedback);
   }
 }
 
@@ -120,21 +119,26 @@ std::string RateUsPopup::appleReviewUrl(const std::string& appStoreId) {
 }
 
 void RateUsPopup::openStoreReview() {
-  engine::Settings& settings = s_.platform.settings();
-  if (s_.device && s_.device->isApple) {
+  if (!ctx_.platform) {
+    engine::consoleLine("rating: no platform services; the store is not opened");
+    return;
+  }
+  engine::Platform& platform = *ctx_.platform;
+  engine::Settings& settings = platform.settings();
+  if (ctx_.device.isApple) {
     std::string url = appleReviewUrl(settings.string(app::setting::kAppStoreId));
     if (url.empty()) {
       engine::consoleLine("rating: no app store identifier set; the review page is not opened");
       return;
     }
-    s_.platform.native().openUrl(url);
-  } else if (s_.device && s_.device->isAndroid) {
+    platform.native().openUrl(url);
+  } else if (ctx_.device.isAndroid) {
     std::string packageId = settings.string(app::setting::kPackageId);
     if (packageId.empty()) {
       engine::consoleLine("rating: no package identifier set; the store popup is not opened");
       return;
     }
-    s_.platform.native().requestStoreReview(packageId);
+    platform.native().requestStoreReview(packageId);
   }
 }
 

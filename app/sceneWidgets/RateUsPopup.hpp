@@ -38,8 +38,9 @@ class StarRow : public engine::Group {
 
 class RateUsPopup : public RatePopupFrame {
  public:
-  static std::shared_ptr<RateUsPopup> init(Services& services, Options options);
-  RateUsPopup(Services& services, Options options) : RatePopupFrame(services, std::move(options)) {}
+  // Made on the context's stage, hidden until shown. Opening the store needs the context's
+  // platform.
+  static std::shared_ptr<RateUsPopup> init(const WidgetContext& context, RatePopupDef def);
 
   StarRow& stars() { return *stars_; }
 
@@ -48,6 +49,7 @@ class RateUsPopup : public RatePopupFrame {
   static std::string appleReviewUrl(const std::string& appStoreId);
 
  private:
+  RateUsPopup(const WidgetContext& context, RatePopupDef def) : RatePopupFrame(context, std::move(def)) {}
   void build();
   void onStarsSelected(int count);
   void onRateNow();

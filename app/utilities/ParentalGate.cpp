@@ -1,11 +1,11 @@
 #include "app/utilities/ParentalGate.hpp"
 
-#include "app/Services.hpp"
+#include "app/Geometry.hpp"
 #include "app/scene/HomeButton.hpp"
 #include "app/sceneWidgets/ParentalButtons.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/ButtonUtility.hpp"
 #include "app/utilities/utilities.hpp"
-#include "engine/Engine.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/render/Fonts.hpp"
@@ -36,33 +36,33 @@ const std::vector<std::pair<std::string, std::string>>& ParentalGate::questions(
   return list;
 }
 
-ParentalGate::ParentalGate(Services& services, Options options)
-    : WidgetGroup(services.engine.runtime()), s_(services), opts_(std::move(options)) {
+ParentalGate::ParentalGate(const WidgetContext& context, ParentalGateDef def)
+    : WidgetGroup(context.runtime), ctx_(context), def_(std::move(def)) {
   id = "parental_gate";
   const auto& list = questions();
-  const auto& [q, a] = list[static_cast<size_t>(s_.utility->randomInt(1, static_cast<int>(list.size())) - 1)];
+  const auto& [q, a] = list[static_cast<size_t>(ctx_.utility.randomInt(1, static_cast<int>(list.size())) - 1)];
   question_ = q;
   answer_ = a;
 }
 
-std::shared_ptr<ParentalGate> ParentalGate::init(Services& services, Options options) {
-  auto gate = std::make_shared<ParentalGate>(services, std::move(options));
+std::shared_ptr<ParentalGate> ParentalGate::init(const WidgetContext& context, ParentalGateDef def) {
+  std::shared_ptr<ParentalGate> gate(new ParentalGate(context, std::move(def)));
   gate->build();
   gate->alpha = 0;
-  services.engine.stage().insert(gate);
+  context.stage.insert(gate);
   return gate;
 }
 
-std::shared_ptr<ParentalGate> ParentalGate::open(Services& services, Options options,
+std::shared_ptr<ParentalGate> ParentalGate::open(const WidgetContext& context, ParentalGateDef def,
                                                  const std::shared_ptr<ParentalGate>& replacing) {
   if (replacing) replacing->dismiss();
-  auto gate = init(services, std::move(options));
+  auto gate = init(context, std::move(def));
   gate->show();
   return gate;
 }
 
 void ParentalGate::build() {
-  const Geometry& geo = s_.geometry;
+  const Geometry& geo = ctx_.geometry;
   // The gate takes every touch from the moment it is made, while still transparent too, so
   // nothing beneath it can be reached during the fades.
   isHitTestable = true;
@@ -78,33 +78,33 @@ void ParentalGate::build() {
   divider->setFillColor(kGrey200);
   divider->setPosition(geo._w, geo._h);
 
-  auto keypad = ParentalButtons::init(s_.engine.touch(), s_.engine.fonts(), {[this](const KeypadEvent& e) { onKey(e); }});
+  auto keypad = ParentalButtons::init(ctx_, {[this](const KeypadEvent& e) { onKey(e); }});
   engine::Bounds kb = keypad->childrenBounds();
   keypad->setPosition(geo._w + 80 - kb.xMin, geo._h);
   insert(keypad);
 
   // The text column, built around its own axis and then moved into place.
   auto column = engine::make<engine::Group>(this);
-  auto title = text(column.get(), "Parental Gate", engine::Fonts::kSystemFontBold, 40, kTitleGreen, s_.engine.fonts());
-  auto line1 = text(column.get(), "Please complete the given", engine::Fonts::kSystemFont, 30, kGrey100, s_.engine.fonts());
+  auto title = text(column.get(), "Parental Gate", engine::Fonts::kSystemFontBold, 40, kTitleGreen, ctx_.fonts);
+  auto line1 = text(column.get(), "Please complete the given", engine::Fonts::kSystemFont, 30, kGrey100, ctx_.fonts);
   line1->y = title->height() * 0.5f + 20 + line1->height() * 0.5f;
-  auto line2 = text(column.get(), "equation", engine::Fonts::kSystemFont, 30, kGrey100, s_.engine.fonts());
+  auto line2 = text(column.get(), "equation", engine::Fonts::kSystemFont, 30, kGrey100, ctx_.fonts);
   line2->y = line1->y + (line1->height() + line2->height()) * 0.5f;
 
   const float boxW = 120, boxH = 50;
   const float rowY = line2->y + line2->height() * 0.5f + 30 + boxH * 0.5f;
-  auto q = text(column.get(), question_, engine::Fonts::kSystemFont, 40, kGrey100, s_.engine.fonts());
+  auto q = text(column.get(), question_, engine::Fonts::kSystemFont, 40, kGrey100, ctx_.fonts);
   q->id = "question";
   q->setPosition(-60, rowY);
   auto box = engine::make<engine::Rect>(column.get(), boxW, boxH, 4);
   box->id = "answer_box";
   box->setFillColor(kBoxOrange);
   box->setPosition(q->x + q->width() * 0.5f + boxW * 0.5f, rowY);
-  inputText_ = text(column.get(), "", engine::Fonts::kSystemFont, 40, kGrey100, s_.engine.fonts());
+  inputText_ = text(column.get(), "", engine::Fonts::kSystemFont, 40, kGrey100, ctx_.fonts);
   inputText_->id = "input";
   inputText_->setPosition(box->x, rowY);
 
-  wrong_ = text(column.get(), "Wrong", engine::Fonts::kSystemFontBold, 32, kWrongRed, s_.engine.fonts());
+  wrong_ = text(column.get(), "Wrong", engine::Fonts::kSystemFontBold, 32, kWrongRed, ctx_.fonts);
   wrong_->id = "wrong";
   wrong_->y = 260;
   wrong_->isVisible = false;
@@ -117,7 +117,7 @@ void ParentalGate::build() {
     if (!leaving_) finish(false);
     return true;
   };
-  auto closeButton = ButtonUtility::newButton(s_.engine.touch(), s_.engine.fonts(), std::move(close));
+  auto closeButton = ButtonUtility::newButton(ctx_.touch, ctx_.fonts, std::move(close));
   closeButton->setPosition(54, 54);
   insert(closeButton);
 }
@@ -167,7 +167,7 @@ void ParentalGate::dismiss() {
 }
 
 void ParentalGate::onKey(const KeypadEvent& e) {
-  if (e.phase != "btn_pressed" || !inputEnabled_) return;
+  if (e.phase != ParentalButtons::kKeyPressed || !inputEnabled_) return;
   if (e.isClear()) {
     if (input_.empty()) return;
     input_.pop_back();
@@ -205,7 +205,7 @@ void ParentalGate::finish(bool answeredRight) {
   inputEnabled_ = false;
   // A lockout still pending must not re-enable the keys of a gate on its way out.
   cancelLockout();
-  Callback cb = opts_.callback;
+  Callback cb = def_.callback;
   hide([cb, answeredRight] {
     if (cb) cb(answeredRight);
   });

@@ -18,15 +18,16 @@ class Text;
 
 namespace app {
 
-struct Services;
+struct WidgetContext;
 struct KeypadEvent;
+
+struct ParentalGateDef {
+  std::function<void(bool answeredRight)> callback;  // once, after the gate has gone
+};
 
 class ParentalGate : public WidgetGroup {
  public:
   using Callback = std::function<void(bool answeredRight)>;
-  struct Options {
-    Callback callback;
-  };
   // The eleven questions: six products and five sums of two single digits.
   static const std::vector<std::pair<std::string, std::string>>& questions();
 
@@ -34,12 +35,10 @@ class ParentalGate : public WidgetGroup {
   static constexpr engine::Ms kLockoutMs = 1000;
 
   // Builds the gate on the stage, fully transparent, with a newly drawn question.
-  static std::shared_ptr<ParentalGate> init(Services& services, Options options);
+  static std::shared_ptr<ParentalGate> init(const WidgetContext& context, ParentalGateDef def);
   // Dismisses `replacing` (a gate still up), then builds a new gate and fades it in.
-  static std::shared_ptr<ParentalGate> open(Services& services, Options options,
+  static std::shared_ptr<ParentalGate> open(const WidgetContext& context, ParentalGateDef def,
                                             const std::shared_ptr<ParentalGate>& replacing);
-
-  ParentalGate(Services& services, Options options);
 
   // Fades in.
   void show() override;
@@ -61,13 +60,14 @@ class ParentalGate : public WidgetGroup {
   void onKey(const KeypadEvent& e);
 
  private:
+  ParentalGate(const WidgetContext& context, ParentalGateDef def);
   void build();
   void judge();
   void finish(bool answeredRight);
   void cancelLockout();
 
-  Services& s_;
-  Options opts_;
+  const WidgetContext& ctx_;
+  ParentalGateDef def_;
   std::string question_, answer_, input_;
   bool inputEnabled_ = true;
   bool leaving_ = false;  // the gate has begun to fade out for good

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/display/Image.hpp"
 
 namespace app {
 
-std::shared_ptr<TailingStars> TailingStars::init(engine::Group& stage, engine::Runtime& rt,
-                                                 Utility& utility) {
-  auto trail = std::make_shared<TailingStars>(rt, utility);
-  stage.insert(trail);
+std::shared_ptr<TailingStars> TailingStars::init(const WidgetContext& context) {
+  std::shared_ptr<TailingStars> trail(new TailingStars(context.runtime, context.utility));
+  context.stage.insert(trail);
   return trail;
 }
 

@@ -21,6 +21,7 @@ class Image;
 namespace app {
 
 class Utility;
+struct WidgetContext;
 
 class TailingStars : public WidgetGroup {
  public:
@@ -34,9 +35,8 @@ class TailingStars : public WidgetGroup {
     engine::TouchEvent::Phase phase = engine::TouchEvent::Began;
   };
 
-  // Makes the trail on top of `stage` and returns it.
-  static std::shared_ptr<TailingStars> init(engine::Group& stage, engine::Runtime& rt, Utility& utility);
-  TailingStars(engine::Runtime& rt, Utility& utility);
+  // Makes the trail on top of the context's stage and returns it.
+  static std::shared_ptr<TailingStars> init(const WidgetContext& context);
 
   void play(const Touch& event);
   void play(const engine::TouchEvent& e) { play(Touch{e.x, e.y, e.phase}); }
@@ -47,6 +47,7 @@ class TailingStars : public WidgetGroup {
   engine::Point lastBurstPoint() const { return last_; }
 
  private:
+  TailingStars(engine::Runtime& rt, Utility& utility);
   struct Burst {
     std::vector<std::shared_ptr<engine::Image>> stars;
     std::vector<engine::TransitionHandle> flights;

@@ -7,6 +7,7 @@
 #include "app/Services.hpp"
 #include "app/game/AppData.hpp"
 #include "app/sceneWidgets/RatePopups.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/ParentalGate.hpp"
 #include "app/utilities/device.hpp"
 #include "engine/Engine.hpp"
@@ -180,7 +181,7 @@ bool Utility::showEmailPopup(Services& s, const EmailOptions& options) {
 }
 
 void Utility::parentalCheck(Services& s, std::function<void(bool)> callback) {
-  gate_ = ParentalGate::open(s, {std::move(callback)}, gate_);
+  gate_ = ParentalGate::open(*s.widgets, {std::move(callback)}, gate_);
 }
 
 void Utility::showRateUsPopup(Services& s) {

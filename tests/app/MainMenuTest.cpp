@@ -22,6 +22,7 @@
 #include "engine/widgets/ScrollView.hpp"
 #include "support/AppSteps.hpp"
 #include "support/RunCommand.hpp"
+#include "support/WidgetBench.hpp"
 
 using app::GameThumbnail;
 using app::MainScrollMenu;
@@ -145,8 +146,8 @@ TEST(MainMenu, RowsFollowTheCatalogueWithTheirMeasuresOnBothScales) {
       // The catcher sets the scroll range; a short row does not scroll.
       EXPECT_FLOAT_EQ(row.strip->scrollWidth(), std::max(row.strip->width(), row.catcher->width()));
     }
-    EXPECT_EQ(m.rows()[1].thumbnails[2]->levelId, 3);
-    EXPECT_EQ(m.rows()[1].thumbnails[2]->gameId, 2);
+    EXPECT_EQ(m.rows()[1].thumbnails[2]->levelId(), 3);
+    EXPECT_EQ(m.rows()[1].thumbnails[2]->gameId(), 2);
     EXPECT_FLOAT_EQ(m.list()->scrollHeight(), 100 + 13 * 179 * s + 12 * 40 + 35);
     auto* gear = engine::findShownById(h.engine->stage(), "setting");
     ASSERT_NE(gear, nullptr);
@@ -366,10 +367,9 @@ TEST(MainMenu, TheGearOpensTheParentalGate) {
 }
 
 TEST(GameThumbnail, BounceStopAndResetFollowTheFlag) {
-  engine::Runtime rt;
-  app::Utility utility([&rt] { return rt.now(); });
-  app::Device device;
-  auto t = GameThumbnail::init(rt, utility, device, {"abc_spelling_game"});
+  testsupport::WidgetBench bench;
+  engine::Runtime& rt = bench.rt;
+  auto t = GameThumbnail::init(bench.ctx, {"abc_spelling_game"});
   // Frames fall every 33.3 ms: up by 133, held 40 ms, down by about 300.
   t->play();
   rt.advance(60);
@@ -401,12 +401,11 @@ TEST(GameThumbnail, BounceStopAndResetFollowTheFlag) {
 }
 
 TEST(GameThumbnail, ResetPutsTheAnimationsBackToTheirFirstLook) {
-  engine::Runtime rt;
-  app::Utility utility([&rt] { return rt.now(); });
-  app::Device device;
-  auto doodle = GameThumbnail::init(rt, utility, device, {"ai_doodle"});
-  auto pair = GameThumbnail::init(rt, utility, device, {"pair_puzzle_game"});
-  auto story = GameThumbnail::init(rt, utility, device, {"ai_story_bot"});
+  testsupport::WidgetBench bench;
+  engine::Runtime& rt = bench.rt;
+  auto doodle = GameThumbnail::init(bench.ctx, {"ai_doodle"});
+  auto pair = GameThumbnail::init(bench.ctx, {"pair_puzzle_game"});
+  auto story = GameThumbnail::init(bench.ctx, {"ai_story_bot"});
   for (auto* t : {doodle.get(), pair.get(), story.get()}) {
     ASSERT_NE(t->animation(), nullptr);
     t->playThumb();

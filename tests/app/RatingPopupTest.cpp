@@ -5,6 +5,7 @@
 #include "app/sceneWidgets/RateFeedbackPopup.hpp"
 #include "app/sceneWidgets/RatePopups.hpp"
 #include "app/sceneWidgets/RateUsPopup.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/utilities.hpp"
 #include "support/MissingAssets.hpp"
 
@@ -104,7 +105,8 @@ TEST(RateUsPopup, GrowsInAndShrinksAwayWithAnElasticEase) {
   testsupport::NoMissingAssets noMissing(h.files());
   h.toMenu();
   std::vector<std::string> events;
-  auto popup = app::RateUsPopup::init(h.s(), {[&](const app::PhaseEvent& e) { events.push_back(e.phase); }});
+  auto popup =
+      app::RateUsPopup::init(*h.s().widgets, {[&](const app::PhaseEvent& e) { events.push_back(e.phase); }});
   EXPECT_FALSE(popup->isVisible);
   EXPECT_FLOAT_EQ(popup->x, h.s().geometry._w);
   EXPECT_FLOAT_EQ(popup->y, h.s().geometry._h);
@@ -170,7 +172,7 @@ TEST(RateUsPopup, RateNowDoesNothingBeforeAStarIsTouched) {
 
 TEST(RateUsPopup, StarRowClampsAndFillsTheFirstStars) {
   Harness h;
-  auto popup = app::RateUsPopup::init(h.s(), {});
+  auto popup = app::RateUsPopup::init(*h.s().widgets, {});
   app::StarRow& row = popup->stars();
   struct Case {
     std::optional<int> n;
@@ -255,8 +257,8 @@ TEST(RateUsPopup, WithoutTheStoreSettingsNothingOpensAndThePopupStillLeaves) {
     Harness h(o);
     h.toMenu();
     std::vector<std::string> events;
-    auto popup =
-        app::RateUsPopup::init(h.s(), {[&](const app::PhaseEvent& e) { events.push_back(e.phase); }});
+    auto popup = app::RateUsPopup::init(*h.s().widgets,
+                                        {[&](const app::PhaseEvent& e) { events.push_back(e.phase); }});
     popup->show();
     h.advance(RatePopupFrame::kScaleMs);
     touchStar(h, 5);
@@ -274,7 +276,7 @@ TEST(RateUsPopup, EachButtonActsOnce) {
   std::vector<std::string> events;
   auto record = [&](const app::PhaseEvent& e) { events.push_back(e.phase); };
   auto open = [&] {
-    auto p = app::RateUsPopup::init(h.s(), {record});
+    auto p = app::RateUsPopup::init(*h.s().widgets, {record});
     p->show();
     h.advance(RatePopupFrame::kScaleMs);
     return p;
@@ -304,7 +306,7 @@ TEST(RateUsPopup, EachButtonActsOnce) {
 
   // The feedback popup's button twice, then its close.
   events.clear();
-  auto f = app::RateFeedbackPopup::init(h.s(), {record});
+  auto f = app::RateFeedbackPopup::init(*h.s().widgets, {record});
   f->show();
   h.advance(RatePopupFrame::kScaleMs);
   ASSERT_TRUE(h.tap("feedback"));

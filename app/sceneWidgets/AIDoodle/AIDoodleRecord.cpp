@@ -6,9 +6,8 @@
 namespace app {
 
 namespace {
-std::shared_ptr<ThumbAnimation> thumbAnimation(engine::Runtime& rt, Utility&,
-                                               const ThumbAnimationOptions& o) {
-  return AiDoodleAnimation::init(rt, o);
+std::shared_ptr<ThumbAnimation> thumbAnimation(const WidgetContext& context, const ThumbAnimationDef& def) {
+  return AiDoodleAnimation::init(context, def);
 }
 }  // namespace
 

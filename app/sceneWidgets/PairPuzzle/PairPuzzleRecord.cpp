@@ -6,9 +6,8 @@
 namespace app {
 
 namespace {
-std::shared_ptr<ThumbAnimation> thumbAnimation(engine::Runtime& rt, Utility&,
-                                               const ThumbAnimationOptions& o) {
-  return PairPuzzleThumbAnim::init(rt, o);
+std::shared_ptr<ThumbAnimation> thumbAnimation(const WidgetContext& context, const ThumbAnimationDef& def) {
+  return PairPuzzleThumbAnim::init(context, def);
 }
 }  // namespace
 

@@ -7,9 +7,8 @@
 namespace app {
 
 namespace {
-std::shared_ptr<ThumbAnimation> thumbAnimation(engine::Runtime& rt, Utility& utility,
-                                               const ThumbAnimationOptions& o) {
-  return StoryBotThumbAnim::init(rt, utility, o);
+std::shared_ptr<ThumbAnimation> thumbAnimation(const WidgetContext& context, const ThumbAnimationDef& def) {
+  return StoryBotThumbAnim::init(context, def);
 }
 }  // namespace
 

@@ -1,18 +1,19 @@
 #include "app/sceneWidgets/ThumbAnimations/AiDoodleAnimation.hpp"
 
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "engine/display/Image.hpp"
 
 namespace app {
 
-std::shared_ptr<AiDoodleAnimation> AiDoodleAnimation::init(engine::Runtime& rt,
-                                                           const ThumbAnimationOptions& o) {
-  return std::make_shared<AiDoodleAnimation>(rt, o);
+std::shared_ptr<AiDoodleAnimation> AiDoodleAnimation::init(const WidgetContext& context,
+                                                           const ThumbAnimationDef& def) {
+  return std::shared_ptr<AiDoodleAnimation>(new AiDoodleAnimation(context, def));
 }
 
-AiDoodleAnimation::AiDoodleAnimation(engine::Runtime& rt, const ThumbAnimationOptions& o)
-    : ThumbAnimation(rt) {
+AiDoodleAnimation::AiDoodleAnimation(const WidgetContext& context, const ThumbAnimationDef& def)
+    : ThumbAnimation(context.runtime) {
   id = "ai_doodle_animation";
-  overlay_ = engine::make<engine::Image>(this, kOverlay, o.width, o.height);
+  overlay_ = engine::make<engine::Image>(this, kOverlay, def.width, def.height);
   overlay_->id = "ai_doodle_overlay";
   overlay_->alpha = 0;
 }

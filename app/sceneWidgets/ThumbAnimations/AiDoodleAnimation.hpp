@@ -18,8 +18,8 @@ class AiDoodleAnimation : public ThumbAnimation {
   static constexpr engine::Ms kWaitMs = 1500;
   static constexpr engine::Ms kFadeMs = 1000;
 
-  static std::shared_ptr<AiDoodleAnimation> init(engine::Runtime& rt, const ThumbAnimationOptions& o = {});
-  AiDoodleAnimation(engine::Runtime& rt, const ThumbAnimationOptions& o);
+  static std::shared_ptr<AiDoodleAnimation> init(const WidgetContext& context,
+                                                 const ThumbAnimationDef& def = {});
 
   void start() override;
   void reset() override;
@@ -28,6 +28,7 @@ class AiDoodleAnimation : public ThumbAnimation {
   const std::shared_ptr<engine::Image>& overlay() const { return overlay_; }
 
  private:
+  AiDoodleAnimation(const WidgetContext& context, const ThumbAnimationDef& def);
   void fade(float to);
   std::shared_ptr<engine::Image> overlay_;
 };

@@ -1,5 +1,7 @@
 #include "app/sceneWidgets/ThumbAnimations/PairPuzzleThumbAnim.hpp"
 
+#include "app/sceneWidgets/WidgetContext.hpp"
+#include "app/utilities/device.hpp"
 #include "engine/display/Image.hpp"
 
 namespace app {
@@ -16,13 +18,13 @@ const std::array<const char*, 6>& PairPuzzleThumbAnim::objectPictures() {
   return pictures;
 }
 
-std::shared_ptr<PairPuzzleThumbAnim> PairPuzzleThumbAnim::init(engine::Runtime& rt,
-                                                               const ThumbAnimationOptions& o) {
-  return std::make_shared<PairPuzzleThumbAnim>(rt, o);
+std::shared_ptr<PairPuzzleThumbAnim> PairPuzzleThumbAnim::init(const WidgetContext& context,
+                                                               const ThumbAnimationDef& def) {
+  return std::shared_ptr<PairPuzzleThumbAnim>(new PairPuzzleThumbAnim(context, def));
 }
 
-PairPuzzleThumbAnim::PairPuzzleThumbAnim(engine::Runtime& rt, const ThumbAnimationOptions& o)
-    : ThumbAnimation(rt) {
+PairPuzzleThumbAnim::PairPuzzleThumbAnim(const WidgetContext& context, const ThumbAnimationDef&)
+    : ThumbAnimation(context.runtime) {
   id = "pair_puzzle_animation";
   auto belt =
       engine::make<engine::Image>(this, "assets/main_menu_ui/pair_puzzle_thumb/conveyor_belt.png", 360, 50);
@@ -35,7 +37,7 @@ PairPuzzleThumbAnim::PairPuzzleThumbAnim(engine::Runtime& rt, const ThumbAnimati
   auto machine =
       engine::make<engine::Image>(this, "assets/main_menu_ui/pair_puzzle_thumb/mechine.png", 60, 115);
   machine->setPosition(-150, 32);
-  if (o.is_iPad) {
+  if (context.device.is_iPad) {
     y += 5;
     xScale = yScale = 0.7f;
   }

@@ -23,8 +23,8 @@ class PairPuzzleThumbAnim : public ThumbAnimation {
   static constexpr engine::Ms kFadeMs = 700;
   static const std::array<const char*, 6>& objectPictures();
 
-  static std::shared_ptr<PairPuzzleThumbAnim> init(engine::Runtime& rt, const ThumbAnimationOptions& o = {});
-  PairPuzzleThumbAnim(engine::Runtime& rt, const ThumbAnimationOptions& o);
+  static std::shared_ptr<PairPuzzleThumbAnim> init(const WidgetContext& context,
+                                                   const ThumbAnimationDef& def = {});
 
   void start() override;
   void reset() override;
@@ -33,6 +33,7 @@ class PairPuzzleThumbAnim : public ThumbAnimation {
   const std::array<std::shared_ptr<engine::Image>, 6>& objects() const { return objects_; }
 
  private:
+  PairPuzzleThumbAnim(const WidgetContext& context, const ThumbAnimationDef& def);
   void trip(size_t i);
   std::array<std::shared_ptr<engine::Image>, 6> objects_;
 };

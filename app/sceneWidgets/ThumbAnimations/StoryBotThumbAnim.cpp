@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/sceneWidgets/WidgetContext.hpp"
+#include "app/utilities/device.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/display/Image.hpp"
 
@@ -11,13 +13,13 @@ namespace {
 constexpr const char* kFolder = "assets/main_menu_ui/story_bot_tumb_particles/";
 }
 
-std::shared_ptr<StoryBotThumbAnim> StoryBotThumbAnim::init(engine::Runtime& rt, Utility& utility,
-                                                           const ThumbAnimationOptions& o) {
-  return std::make_shared<StoryBotThumbAnim>(rt, utility, o);
+std::shared_ptr<StoryBotThumbAnim> StoryBotThumbAnim::init(const WidgetContext& context,
+                                                           const ThumbAnimationDef& def) {
+  return std::shared_ptr<StoryBotThumbAnim>(new StoryBotThumbAnim(context, def));
 }
 
-StoryBotThumbAnim::StoryBotThumbAnim(engine::Runtime& rt, Utility& utility, const ThumbAnimationOptions& o)
-    : ThumbAnimation(rt), utility_(utility) {
+StoryBotThumbAnim::StoryBotThumbAnim(const WidgetContext& context, const ThumbAnimationDef& def)
+    : ThumbAnimation(context.runtime), utility_(context.utility) {
   id = "story_bot_animation";
   const float left = -kAreaWidth / 2, top = kAreaCentreY - kAreaHeight / 2;
   const int columnWidth = static_cast<int>(kAreaWidth) / kColumns;
@@ -34,9 +36,9 @@ StoryBotThumbAnim::StoryBotThumbAnim(engine::Runtime& rt, Utility& utility, cons
     }
   }
   // Above the stars, which show only through its window.
-  auto background =
-      engine::make<engine::Image>(this, std::string(kFolder) + "background.png", o.width + 1, o.height + 1);
-  background->setPosition(-2, o.is_iPad ? -13.0f : 2.0f);
+  auto background = engine::make<engine::Image>(this, std::string(kFolder) + "background.png", def.width + 1,
+                                                def.height + 1);
+  background->setPosition(-2, context.device.is_iPad ? -13.0f : 2.0f);
 
   struct Thought {
     const char* name;
@@ -49,7 +51,7 @@ StoryBotThumbAnim::StoryBotThumbAnim(engine::Runtime& rt, Utility& utility, cons
     thoughts_[i]->setAnchor(thoughts[i].anchorX, 1);
     thoughts_[i]->setPosition(thoughts[i].x, thoughts[i].y);
   }
-  if (o.is_iPad) y += 13;
+  if (context.device.is_iPad) y += 13;
 }
 
 void StoryBotThumbAnim::twinkle(size_t i) {

@@ -14,6 +14,8 @@ class Image;
 
 namespace app {
 
+class Utility;
+
 class StoryBotThumbAnim : public ThumbAnimation {
  public:
   static constexpr int kColumns = 4, kStarsPerColumn = 10;
@@ -22,9 +24,8 @@ class StoryBotThumbAnim : public ThumbAnimation {
   static constexpr engine::Ms kBeforeFadeMs = 400, kFadeDelayMs = 500, kFadeMs = 650, kRestMs = 650;
 
   // Draws come from the app's one generator.
-  static std::shared_ptr<StoryBotThumbAnim> init(engine::Runtime& rt, Utility& utility,
-                                                 const ThumbAnimationOptions& o = {});
-  StoryBotThumbAnim(engine::Runtime& rt, Utility& utility, const ThumbAnimationOptions& o);
+  static std::shared_ptr<StoryBotThumbAnim> init(const WidgetContext& context,
+                                                 const ThumbAnimationDef& def = {});
 
   void start() override;
   void reset() override;
@@ -34,6 +35,7 @@ class StoryBotThumbAnim : public ThumbAnimation {
   const std::array<std::shared_ptr<engine::Image>, 3>& thoughts() const { return thoughts_; }
 
  private:
+  StoryBotThumbAnim(const WidgetContext& context, const ThumbAnimationDef& def);
   void twinkle(size_t i);
   void thoughtCycle();
   Utility& utility_;

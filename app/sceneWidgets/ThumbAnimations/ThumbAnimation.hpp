@@ -8,16 +8,15 @@
 
 namespace app {
 
-class Utility;
+struct WidgetContext;
 
-struct ThumbAnimationOptions {
-  float width = 375;  // the thumbnail picture's size
+struct ThumbAnimationDef {
+  float width = 375;  // the thumbnail picture's size, units
   float height = 175;
-  bool is_iPad = false;
 };
 
 class ThumbAnimation : public WidgetGroup {
- public:
+ protected:
   using WidgetGroup::WidgetGroup;
 };
 
