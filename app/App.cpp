@@ -99,8 +99,8 @@ void App::startUp() {
   s.GameController = std::make_unique<app::GameController>(s);
   s.soundController = std::make_unique<SoundController>(s.platform.audio(), s);
   s.widgets = std::make_unique<WidgetContext>(WidgetContext::from(s));
-  s.confettiParticles = std::make_unique<ConfettiParticlesModule>(rt, *s.utility);
-  s.bubbleConfettiParticles = std::make_unique<BubbleConfettiModule>(rt, *s.utility);
+  s.confettiParticles = std::make_unique<ConfettiParticlesModule>(*s.widgets);
+  s.bubbleConfettiParticles = std::make_unique<BubbleConfettiModule>(*s.widgets);
   s.particleSpark = std::make_unique<ParticleSpark>(rt, s.engine.stage(),
                                                     static_cast<uint32_t>(s.utility->randomInt(0, 1 << 30)));
   if (!s.device->isAndroid) UniversalLinks::init();

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/utilities.hpp"
 
 namespace app {
 
-Bubble::Bubble(engine::Runtime& rt, float side) : engine::Image(kPicture, side, side), rt_(rt) {
+Bubble::Bubble(engine::Runtime& rt, engine::Owner owner, float side)
+    : engine::Image(kPicture, side, side), rt_(rt), owner_(std::move(owner)) {
   xScale = yScale = 0.4f;
 }
 
@@ -26,7 +28,7 @@ void Bubble::moveBubble() {
     if (done) done();
     self->stop();
   };
-  waterBubble = rt_.to(shared_from_this(), std::move(p));
+  waterBubble = rt_.to(shared_from_this(), std::move(p), owner_);
 }
 
 void Bubble::stop() {
@@ -40,7 +42,8 @@ void BubbleConfetti::waterBubbleConfettie(const BubbleBurst& b) {
   Utility& u = utility_;
   auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
   for (int i = 0; i < b.numberOfCofettiRequired; ++i) {
-    auto bubble = std::make_shared<Bubble>(runtime(), static_cast<float>(u.randomInt(30, 45)));
+    auto bubble =
+        std::make_shared<Bubble>(runtime(), tasks().owner(), static_cast<float>(u.randomInt(30, 45)));
     insert(bubble);
     float sx = b.x, sy = b.y, ex = b.x, ey = b.y;
     if (b.direction == BurstDirection::Upward) {
@@ -63,6 +66,10 @@ void BubbleConfetti::waterBubbleConfettie(const BubbleBurst& b) {
 void BubbleConfetti::stop() {
   for (auto& b : bubbles_) b->stop();
   WidgetGroup::stop();
+}
+
+std::shared_ptr<BubbleConfetti> BubbleConfettiModule::init() const {
+  return std::shared_ptr<BubbleConfetti>(new BubbleConfetti(context_.runtime, context_.utility));
 }
 
 }  // namespace app

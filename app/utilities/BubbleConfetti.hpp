@@ -14,6 +14,7 @@
 namespace app {
 
 class Utility;
+struct WidgetContext;
 
 // Only Upward moves the bubbles; any other direction leaves them at the point, where they shrink.
 struct BubbleBurst {
@@ -28,7 +29,8 @@ struct BubbleBurst {
 // point shrinking to scale 0.15 and hides it there.
 class Bubble : public engine::Image {
  public:
-  Bubble(engine::Runtime& rt, float side);
+  // Its rise belongs to `owner` (its group).
+  Bubble(engine::Runtime& rt, engine::Owner owner, float side);
   static constexpr const char* kPicture = "assets/congratulations/bubble_images/bubble.png";
 
   engine::Ms time = 0, delay = 0;
@@ -42,12 +44,12 @@ class Bubble : public engine::Image {
 
  private:
   engine::Runtime& rt_;
+  engine::Owner owner_;
 };
 using BubblePtr = std::shared_ptr<Bubble>;
 
 class BubbleConfetti : public WidgetGroup {
  public:
-  BubbleConfetti(engine::Runtime& rt, Utility& utility) : WidgetGroup(rt), utility_(utility) {}
   ~BubbleConfetti() override { stop(); }
 
   void waterBubbleConfettie(const BubbleBurst& burst);
@@ -57,6 +59,8 @@ class BubbleConfetti : public WidgetGroup {
   const std::vector<BubblePtr>& bubbles() const { return bubbles_; }
 
  private:
+  friend class BubbleConfettiModule;
+  BubbleConfetti(engine::Runtime& rt, Utility& utility) : WidgetGroup(rt), utility_(utility) {}
   Utility& utility_;
   std::vector<BubblePtr> bubbles_;
 };
@@ -64,12 +68,11 @@ class BubbleConfetti : public WidgetGroup {
 // The module bound as `bubbleConfettiParticles`.
 class BubbleConfettiModule {
  public:
-  BubbleConfettiModule(engine::Runtime& rt, Utility& utility) : rt_(rt), utility_(utility) {}
-  std::shared_ptr<BubbleConfetti> init() const { return std::make_shared<BubbleConfetti>(rt_, utility_); }
+  explicit BubbleConfettiModule(const WidgetContext& context) : context_(context) {}
+  std::shared_ptr<BubbleConfetti> init() const;
 
  private:
-  engine::Runtime& rt_;
-  Utility& utility_;
+  const WidgetContext& context_;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/utilities.hpp"
 
 namespace app {
@@ -87,8 +88,20 @@ void CircleBurst::reset() {
   stop();
 }
 
+CirclesCirculerAnimation::CirclesCirculerAnimation(const WidgetContext& context)
+    : WidgetGroup(context.runtime), context_(context) {}
+
+std::shared_ptr<CirclesCirculerAnimation> CirclesCirculerAnimation::multipleInit(
+    const WidgetContext& context) {
+  return std::shared_ptr<CirclesCirculerAnimation>(new CirclesCirculerAnimation(context));
+}
+
+std::shared_ptr<CircleBurst> CirclesCirculerAnimation::singleInit(const WidgetContext& context) {
+  return std::shared_ptr<CircleBurst>(new CircleBurst(context.runtime, context.utility));
+}
+
 std::shared_ptr<CircleBurst> CirclesCirculerAnimation::start(const CircleBurstOptions& o) {
-  auto burst = singleInit(runtime(), utility_);
+  auto burst = singleInit(context_);
   insert(burst);
   bursts_.push_back(burst);
   burst->start(o);

@@ -3,7 +3,7 @@
 // another, spiral outward to their own radius on the frame clock and fade there. The fun puzzle
 // and the pair puzzle play them where a piece lands.
 //
-//   auto circles = CirclesCirculerAnimation::multipleInit(rt, *s.utility);
+//   auto circles = CirclesCirculerAnimation::multipleInit(*s.widgets);
 //   view->insert(circles);
 //   circles->start({.numOfCircle = 25, .x = 300, .y = 200, .onComplete = {}});
 //   ...
@@ -19,6 +19,7 @@
 namespace app {
 
 class Utility;
+struct WidgetContext;
 
 struct CircleBurstOptions {
   int numOfCircle = 10;
@@ -44,8 +45,6 @@ class CircleBurst : public WidgetGroup {
     engine::TransitionHandle fade;
   };
 
-  CircleBurst(engine::Runtime& rt, Utility& utility) : WidgetGroup(rt), utility_(utility) {}
-
   // Takes the completion first; a burst that already runs only takes the new completion.
   void start(const CircleBurstOptions& options);
   using WidgetGroup::start;
@@ -58,6 +57,8 @@ class CircleBurst : public WidgetGroup {
   const std::vector<Circle>& circles() const { return circles_; }
 
  private:
+  friend class CirclesCirculerAnimation;
+  CircleBurst(engine::Runtime& rt, Utility& utility) : WidgetGroup(rt), utility_(utility) {}
   void step();
   void finish();
   Utility& utility_;
@@ -69,14 +70,8 @@ class CircleBurst : public WidgetGroup {
 // The group from multipleInit: any number of bursts side by side.
 class CirclesCirculerAnimation : public WidgetGroup {
  public:
-  CirclesCirculerAnimation(engine::Runtime& rt, Utility& utility) : WidgetGroup(rt), utility_(utility) {}
-
-  static std::shared_ptr<CirclesCirculerAnimation> multipleInit(engine::Runtime& rt, Utility& utility) {
-    return std::make_shared<CirclesCirculerAnimation>(rt, utility);
-  }
-  static std::shared_ptr<CircleBurst> singleInit(engine::Runtime& rt, Utility& utility) {
-    return std::make_shared<CircleBurst>(rt, utility);
-  }
+  static std::shared_ptr<CirclesCirculerAnimation> multipleInit(const WidgetContext& context);
+  static std::shared_ptr<CircleBurst> singleInit(const WidgetContext& context);
 
   // Makes, inserts and starts a new burst.
   std::shared_ptr<CircleBurst> start(const CircleBurstOptions& options);
@@ -87,7 +82,8 @@ class CirclesCirculerAnimation : public WidgetGroup {
   const std::vector<std::shared_ptr<CircleBurst>>& bursts() const { return bursts_; }
 
  private:
-  Utility& utility_;
+  explicit CirclesCirculerAnimation(const WidgetContext& context);
+  const WidgetContext& context_;
   std::vector<std::shared_ptr<CircleBurst>> bursts_;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/utilities.hpp"
 
 namespace app {
@@ -13,8 +14,9 @@ int whole(float v) {
 }
 }  // namespace
 
-ConfettiParticle::ConfettiParticle(engine::Runtime& rt, std::string picture, float w, float h)
-    : engine::Image(std::move(picture), w, h), rt_(rt) {
+ConfettiParticle::ConfettiParticle(engine::Runtime& rt, engine::Owner owner, std::string picture, float w,
+                                   float h)
+    : engine::Image(std::move(picture), w, h), rt_(rt), owner_(std::move(owner)) {
   xScale = yScale = startScale;
   alpha = 0;
 }
@@ -22,6 +24,7 @@ ConfettiParticle::ConfettiParticle(engine::Runtime& rt, std::string picture, flo
 void ConfettiParticle::move() {
   std::weak_ptr<ConfettiParticle> weak = std::static_pointer_cast<ConfettiParticle>(shared_from_this());
   engine::Runtime* rt = &rt_;
+  const engine::Owner owner = owner_;
   const engine::Ms t = time;
   engine::TransitionParams p;
   p.x = endX;
@@ -30,18 +33,21 @@ void ConfettiParticle::move() {
   p.xScale = p.yScale = endScale;
   p.time = t;
   p.delay = delay;
-  p.onStart = [weak, rt, t](engine::DisplayObject&) {
+  p.onStart = [weak, rt, owner, t](engine::DisplayObject&) {
     auto self = weak.lock();
     if (!self) return;
     self->alpha = 1;
-    self->delayTimer = rt->performWithDelay(std::llround(0.75 * static_cast<double>(t)), [weak, rt, t] {
-      auto self = weak.lock();
-      if (!self) return;
-      engine::TransitionParams fade;
-      fade.alpha = 0.01f;
-      fade.time = std::llround(0.25 * static_cast<double>(t));
-      self->fadeOutTrans = rt->to(self, fade);
-    });
+    self->delayTimer = rt->performWithDelay(
+        std::llround(0.75 * static_cast<double>(t)),
+        [weak, rt, owner, t] {
+          auto self = weak.lock();
+          if (!self) return;
+          engine::TransitionParams fade;
+          fade.alpha = 0.01f;
+          fade.time = std::llround(0.25 * static_cast<double>(t));
+          self->fadeOutTrans = rt->to(self, fade, owner);
+        },
+        1, owner);
   };
   p.onComplete = [weak](engine::DisplayObject&) {
     auto self = weak.lock();
@@ -51,7 +57,7 @@ void ConfettiParticle::move() {
     if (done) done();
     self->stop();
   };
-  trans = rt_.to(shared_from_this(), std::move(p));
+  trans = rt_.to(shared_from_this(), std::move(p), owner_);
 }
 
 void ConfettiParticle::stop() {
@@ -88,7 +94,7 @@ const std::vector<ConfettiParticlePtr>& ConfettiParticles::start(const ConfettiB
     std::string pic = picture(b.confettiType);
     float w = static_cast<float>(u.randomInt(15, 30));
     float h = static_cast<float>(u.randomInt(15, 30));
-    auto p = std::make_shared<ConfettiParticle>(runtime(), std::move(pic), w, h);
+    auto p = std::make_shared<ConfettiParticle>(runtime(), tasks().owner(), std::move(pic), w, h);
     insert(p);
     p->time = u.randomInt(800, 1400);
     p->delay = u.randomInt(0, largestDelay);
@@ -130,6 +136,10 @@ const std::vector<ConfettiParticlePtr>& ConfettiParticles::start(const ConfettiB
 void ConfettiParticles::stop() {
   for (auto& p : particles_) p->stop();
   WidgetGroup::stop();
+}
+
+std::shared_ptr<ConfettiParticles> ConfettiParticlesModule::init() const {
+  return std::shared_ptr<ConfettiParticles>(new ConfettiParticles(context_.runtime, context_.utility));
 }
 
 }  // namespace app

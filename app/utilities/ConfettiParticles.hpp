@@ -21,6 +21,7 @@
 namespace app {
 
 class Utility;
+struct WidgetContext;
 
 // How the particles of a burst travel; None leaves each at the burst's point.
 enum class BurstDirection { None, Upward, Circular, LeftToRight };
@@ -41,7 +42,8 @@ struct ConfettiBurst {
 // quarter.
 class ConfettiParticle : public engine::Image {
  public:
-  ConfettiParticle(engine::Runtime& rt, std::string picture, float w, float h);
+  // Its flight, fade timer and fade belong to `owner` (its group).
+  ConfettiParticle(engine::Runtime& rt, engine::Owner owner, std::string picture, float w, float h);
 
   float startScale = 0.3f, endScale = 1;
   engine::Ms time = 0, delay = 0;
@@ -56,12 +58,12 @@ class ConfettiParticle : public engine::Image {
 
  private:
   engine::Runtime& rt_;
+  engine::Owner owner_;
 };
 using ConfettiParticlePtr = std::shared_ptr<ConfettiParticle>;
 
 class ConfettiParticles : public WidgetGroup {
  public:
-  ConfettiParticles(engine::Runtime& rt, Utility& utility) : WidgetGroup(rt), utility_(utility) {}
   ~ConfettiParticles() override { stop(); }
 
   // Adds one burst; gives every particle the group has made so far, oldest first.
@@ -73,6 +75,8 @@ class ConfettiParticles : public WidgetGroup {
   const std::vector<ConfettiParticlePtr>& particles() const { return particles_; }
 
  private:
+  friend class ConfettiParticlesModule;
+  ConfettiParticles(engine::Runtime& rt, Utility& utility) : WidgetGroup(rt), utility_(utility) {}
   std::string picture(ConfettiType type);
   Utility& utility_;
   std::vector<ConfettiParticlePtr> particles_;
@@ -81,14 +85,11 @@ class ConfettiParticles : public WidgetGroup {
 // The module bound as `confettiParticles`.
 class ConfettiParticlesModule {
  public:
-  ConfettiParticlesModule(engine::Runtime& rt, Utility& utility) : rt_(rt), utility_(utility) {}
-  std::shared_ptr<ConfettiParticles> init() const {
-    return std::make_shared<ConfettiParticles>(rt_, utility_);
-  }
+  explicit ConfettiParticlesModule(const WidgetContext& context) : context_(context) {}
+  std::shared_ptr<ConfettiParticles> init() const;
 
  private:
-  engine::Runtime& rt_;
-  Utility& utility_;
+  const WidgetContext& context_;
 };
 
 }  // namespace app

@@ -1,9 +1,15 @@
 #include "app/utilities/Spinner.hpp"
 
+#include "app/sceneWidgets/WidgetContext.hpp"
+
 namespace app {
 
-Spinner::Spinner(engine::Runtime& rt) : WidgetGroup(rt) {
-  sprites_ = SpinnerSprites::init(rt);
+std::shared_ptr<Spinner> Spinner::getSpinner(const WidgetContext& context) {
+  return std::shared_ptr<Spinner>(new Spinner(context));
+}
+
+Spinner::Spinner(const WidgetContext& context) : WidgetGroup(context.runtime) {
+  sprites_ = SpinnerSprites::init(context.runtime);
   insert(sprites_);
   sprites_->isVisible = false;
 }
@@ -19,14 +25,15 @@ void Spinner::hide() {
   removeSelf();
 }
 
-FullSpinner::FullSpinner(engine::Runtime& rt, const Geometry& geo) : WidgetGroup(rt) {
+FullSpinner::FullSpinner(const WidgetContext& context) : WidgetGroup(context.runtime) {
+  const Geometry& geo = context.geometry;
   id = "full_spinner";
   dim_ = engine::make<engine::Rect>(this, geo._WC, geo._HC);
   dim_->setFillColor({0, 0, 0, 0.6f});
   dim_->setPosition(geo._w, geo._h);
   dim_->addTouchListener([](const engine::TouchEvent&) { return true; });
   dim_->addTapListener([](const engine::TapEvent&) { return true; });
-  spinner_ = Spinner::getSpinner(rt);
+  spinner_ = Spinner::getSpinner(context);
   spinner_->setPosition(geo._w, geo._h);
   insert(spinner_);
 }
@@ -36,8 +43,8 @@ void FullSpinner::hide() {
   removeSelf();
 }
 
-std::shared_ptr<FullSpinner> Spinner::fullSpinner(engine::Runtime& rt, const Geometry& geometry) {
-  return std::make_shared<FullSpinner>(rt, geometry);
+std::shared_ptr<FullSpinner> Spinner::fullSpinner(const WidgetContext& context) {
+  return std::shared_ptr<FullSpinner>(new FullSpinner(context));
 }
 
 }  // namespace app

@@ -3,7 +3,7 @@
 // full-screen, dimming the screen and taking every touch while a long operation runs. Each
 // serves one wait: show it, hide it (which removes it), and make a new one for the next wait.
 //
-//   auto wait = Spinner::fullSpinner(rt, s.geometry);
+//   auto wait = Spinner::fullSpinner(*s.widgets);
 //   stage.insert(wait);  // already dims and blocks
 //   wait->show();
 //   ... wait->hide();
@@ -18,13 +18,14 @@
 namespace app {
 
 class FullSpinner;
+struct WidgetContext;
 
 // Its origin is the sprite's centre. Made hidden and still.
 class Spinner : public WidgetGroup {
  public:
-  explicit Spinner(engine::Runtime& rt);
-  static std::shared_ptr<Spinner> getSpinner(engine::Runtime& rt) { return std::make_shared<Spinner>(rt); }
-  static std::shared_ptr<FullSpinner> fullSpinner(engine::Runtime& rt, const Geometry& geometry);
+  static std::shared_ptr<Spinner> getSpinner(const WidgetContext& context);
+  // Over the context's layout.
+  static std::shared_ptr<FullSpinner> fullSpinner(const WidgetContext& context);
 
   // Starts the sprite and makes it visible.
   void show() override;
@@ -33,6 +34,7 @@ class Spinner : public WidgetGroup {
   const std::shared_ptr<SpinnerSprites>& sprites() const { return sprites_; }
 
  private:
+  explicit Spinner(const WidgetContext& context);
   std::shared_ptr<SpinnerSprites> sprites_;
 };
 
@@ -40,8 +42,6 @@ class Spinner : public WidgetGroup {
 // a spinner at the centre; it dims and blocks from the moment it exists.
 class FullSpinner : public WidgetGroup {
  public:
-  FullSpinner(engine::Runtime& rt, const Geometry& geometry);
-
   void show() override { spinner_->show(); }
   // Removes the spinner and the whole group; touches reach what lies beneath again.
   void hide() override;
@@ -49,6 +49,8 @@ class FullSpinner : public WidgetGroup {
   const std::shared_ptr<engine::Rect>& dim() const { return dim_; }
 
  private:
+  friend class Spinner;
+  explicit FullSpinner(const WidgetContext& context);
   std::shared_ptr<engine::Rect> dim_;
   std::shared_ptr<Spinner> spinner_;
 };

@@ -14,16 +14,13 @@
 #include "app/utilities/Spinner.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/input/Touch.hpp"
+#include "support/WidgetBench.hpp"
 
 using namespace app;
 using engine::TouchEvent;
 
 namespace {
-struct Fixture {
-  engine::Runtime rt;
-  engine::Group stage;
-  engine::TouchInput touch{rt, stage};
-  Utility utility{[this] { return rt.now(); }};
+struct Fixture : testsupport::WidgetBench {
   Fixture() { utility.seed(7); }
   bool idle() const { return rt.liveTimerCount() == 0 && rt.liveTransitionCount() == 0; }
 };
@@ -38,7 +35,7 @@ TEST(ConfettiParticles, OnCompleteComesOnceWhenTheParticleMadeLastLands) {
   // Several bursts, so that at least one lands its last particle while others still fly.
   bool landedBeforeOthers = false;
   for (int round = 0; round < 5; ++round) {
-    auto group = ConfettiParticlesModule(f.rt, f.utility).init();
+    auto group = ConfettiParticlesModule(f.ctx).init();
     f.stage.insert(group);
     int done = 0;
     const auto& ps = group->start({.x = 300,
@@ -83,7 +80,7 @@ TEST(ConfettiParticles, OnCompleteComesOnceWhenTheParticleMadeLastLands) {
 
 TEST(ConfettiParticles, DirectionsPlaceTheirStartAndEndPoints) {
   Fixture f;
-  auto group = ConfettiParticlesModule(f.rt, f.utility).init();
+  auto group = ConfettiParticlesModule(f.ctx).init();
   const auto& circular = group->start({.x = 200,
                                        .y = 100,
                                        .xDistance = 80,
@@ -98,7 +95,7 @@ TEST(ConfettiParticles, DirectionsPlaceTheirStartAndEndPoints) {
     EXPECT_TRUE(p->name().starts_with("assets/congratulations/confetti_images/"));
   }
   group->stop();
-  auto ltr = ConfettiParticlesModule(f.rt, f.utility).init();
+  auto ltr = ConfettiParticlesModule(f.ctx).init();
   for (const auto& p : ltr->start({.x = 50,
                        .y = 100,
                        .direction = BurstDirection::LeftToRight,
@@ -113,7 +110,7 @@ TEST(ConfettiParticles, DirectionsPlaceTheirStartAndEndPoints) {
     EXPECT_LE(std::abs(p->endY - p->y), 80.5f);
     EXPECT_LE(p->delay, 2000);
   }
-  auto still = ConfettiParticlesModule(f.rt, f.utility).init();
+  auto still = ConfettiParticlesModule(f.ctx).init();
   for (const auto& p : still->start({.x = 5,
                        .y = 6,
                        .confettiType = ConfettiType::GiftPack,
@@ -126,7 +123,7 @@ TEST(ConfettiParticles, DirectionsPlaceTheirStartAndEndPoints) {
 
 TEST(ConfettiParticles, NoParticlesNoCompletionAndStopHidesEverythingAtOnce) {
   Fixture f;
-  auto group = ConfettiParticlesModule(f.rt, f.utility).init();
+  auto group = ConfettiParticlesModule(f.ctx).init();
   int done = 0;
   EXPECT_TRUE(group->start({.x = 10, .y = 10, .onComplete = [&] { ++done; }}).empty());
   f.rt.advance(3000);
@@ -150,7 +147,7 @@ TEST(ConfettiParticles, NoParticlesNoCompletionAndStopHidesEverythingAtOnce) {
 
 TEST(BubbleConfetti, OnlyUpwardRisesAndEveryBubbleShrinksAndHides) {
   Fixture f;
-  auto bubbles = BubbleConfettiModule(f.rt, f.utility).init();
+  auto bubbles = BubbleConfettiModule(f.ctx).init();
   int done = 0;
   bubbles->waterBubbleConfettie({.x = 100,
                                  .y = 400,
@@ -198,7 +195,7 @@ TEST(BubbleConfetti, OnlyUpwardRisesAndEveryBubbleShrinksAndHides) {
 
 TEST(CirclesCirculerAnimation, ABurstSpiralsOutFadesCompletesOnceAndCleansUp) {
   Fixture f;
-  auto circles = CirclesCirculerAnimation::multipleInit(f.rt, f.utility);
+  auto circles = CirclesCirculerAnimation::multipleInit(f.ctx);
   f.stage.insert(circles);
   int done = 0;
   auto burst = circles->start({.numOfCircle = 25, .x = 300, .y = 200, .onComplete = [&] { ++done; }});
@@ -236,7 +233,7 @@ TEST(CirclesCirculerAnimation, ABurstSpiralsOutFadesCompletesOnceAndCleansUp) {
 
 TEST(CirclesCirculerAnimation, StoppingTheGroupMidwayRemovesEveryBurst) {
   Fixture f;
-  auto circles = CirclesCirculerAnimation::multipleInit(f.rt, f.utility);
+  auto circles = CirclesCirculerAnimation::multipleInit(f.ctx);
   int done = 0;
   circles->start({.numOfCircle = 40, .x = 10, .y = 10, .onComplete = [&] { ++done; }});
   // A completion that stops the whole group from inside the burst's finish.
@@ -279,7 +276,7 @@ TEST(ParticleSpark, TwoBurstsRunSideBySideAndRemoveThemselves) {
 
 TEST(Spinner, ServesOneWaitAndTheFullSpinnerBlocksUntilHidden) {
   Fixture f;
-  auto spinner = Spinner::getSpinner(f.rt);
+  auto spinner = Spinner::getSpinner(f.ctx);
   f.stage.insert(spinner);
   f.rt.advance(500);
   EXPECT_FALSE(spinner->sprites()->isVisible);
@@ -299,7 +296,7 @@ TEST(Spinner, ServesOneWaitAndTheFullSpinnerBlocksUntilHidden) {
   beneath->setPosition(geo._w, geo._h);
   int reached = 0;
   beneath->addTouchListener([&](const TouchEvent&) { return ++reached, true; });
-  auto wait = Spinner::fullSpinner(f.rt, geo);
+  auto wait = Spinner::fullSpinner(f.ctx);
   f.stage.insert(wait);
   f.touch.tap(100, 100);  // dims and blocks before show
   EXPECT_EQ(reached, 0);
