@@ -7,16 +7,19 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "app/App.hpp"
 #include "app/Host.hpp"
+#include "app/MonkeyHooks.hpp"
 #include "app/utilities/memoryAnalytics.hpp"
 #include "app/utilities/test.hpp"
 #include "engine/Engine.hpp"
 #include "engine/files/Json.hpp"
 #include "engine/headless/Driver.hpp"
+#include "engine/headless/Monkey.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/widgets/AlertView.hpp"
 
@@ -43,7 +46,8 @@ void usage() {
   std::fprintf(stderr,
                "usage: pimbolo [--headless] [--size WxH] [--script FILE] [--resources DIR]\n"
                "               [--documents DIR] [--settings FILE] [--profile NAME]\n"
-               "               [--open-url URL] [--push JSON] [--developer]\n");
+               "               [--open-url URL] [--push JSON] [--developer]\n"
+               "               [--monkey SEED EVENTS]\n");
 }
 
 }  // namespace
@@ -53,6 +57,7 @@ int main(int argc, char** argv) {
   engine::LaunchArgs launch;
   std::string script;
   bool developer = false;
+  std::optional<engine::MonkeyOptions> monkey;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -92,6 +97,16 @@ int main(int argc, char** argv) {
       push.applicationState = "inactive";
       push.custom = *data;
       launch.notification = push;
+    } else if (a == "--monkey") {
+      engine::MonkeyOptions m;
+      const std::string seed = value();
+      const std::string events = value();
+      if (!app::parseMonkeyArgs(seed, events, m)) {
+        std::fprintf(stderr, "--monkey takes a SEED and a number of EVENTS\n");
+        return 2;
+      }
+      monkey = m;
+      opts.headless = true;
     } else if (a == "--developer") {
       developer = true;
     } else if (a == "--help" || a == "-h") {
@@ -103,7 +118,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (opts.headless && script.empty()) {
+  if (opts.headless && script.empty() && !monkey) {
     std::fprintf(stderr, "headless without a script: nothing to do\n");
     return 0;
   }
@@ -142,7 +157,7 @@ int main(int argc, char** argv) {
     memoryOverlay = app::startMemoryAnalytics(e);
   }
 
-  if (!script.empty()) {
+  if (!script.empty() || monkey) {
     engine::HeadlessDriver driver(e, std::cout);
     engine::HeadlessDriver::stopOnSignals();
     // raise MESSAGE: an unhandled error with that message, from inside a timer callback.
@@ -162,6 +177,7 @@ int main(int argc, char** argv) {
         return err;
       });
     }
+    if (monkey) return app::runMonkey(e, platform, driver, *monkey);
     return driver.runFile(script);
   }
   return e.run();

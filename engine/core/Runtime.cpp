@@ -485,6 +485,8 @@ bool Runtime::guard(const std::function<void()>& fn, const char* where) {
 }
 
 void Runtime::reportError(const std::string& message, const std::string& trace) {
+  ++errorCount_;
+  lastError_ = message;
   if (errorHandler_) {
     try {
       errorHandler_(message, trace);

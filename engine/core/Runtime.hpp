@@ -216,6 +216,9 @@ class Runtime {
   void setErrorHandler(ErrorHandler h) { errorHandler_ = std::move(h); }
   bool guard(const std::function<void()>& fn, const char* where = "dispatch");
   void reportError(const std::string& message, const std::string& trace);
+  // How many errors were reported, and the last one's message (the monkey's crash count).
+  size_t errorCount() const { return errorCount_; }
+  const std::string& lastErrorMessage() const { return lastError_; }
 
   // Called after each frame's updates, with the frame time (the renderer hooks in here).
   std::function<void(Ms)> onFrameEnd;
@@ -250,6 +253,8 @@ class Runtime {
   mutable std::mutex queueMutex_;
   std::deque<std::function<void()>> queue_;
   ErrorHandler errorHandler_;
+  size_t errorCount_ = 0;
+  std::string lastError_;
 };
 
 }  // namespace engine

@@ -51,6 +51,7 @@ class HeadlessDriver {
   // returns an error text, or an empty one.
   using Command = std::function<std::string(const std::vector<std::string>& args)>;
   void addCommand(const std::string& name, Command c) { extra_[name] = std::move(c); }
+  bool hasCommand(const std::string& name) const { return extra_.count(name) > 0; }
 
   // Runs a script file; returns the process exit code (0, or 2 on a bad line or file). The
   // script ends early once the app has asked to quit, or (after stopOnSignals) at a SIGTERM or
