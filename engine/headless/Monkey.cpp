@@ -65,7 +65,6 @@ constexpr size_t kLineRoom = 640;
 char g_ring[kKept][kLineRoom];
 std::atomic<int64_t> g_count{0};
 uint64_t g_seed = 0;
-bool g_installed = false;
 
 void put(int fd, const char* s) {
   size_t n = std::strlen(s);
@@ -123,17 +122,32 @@ void onFatalSignal(int sig) {
 void onSanitizerDeath() { dumpEvents("a sanitizer stopped the process"); }
 #endif
 
-void installDeathReports() {
-  if (g_installed) return;
-  g_installed = true;
 #ifdef PIMBOLO_MONKEY_ASAN
-  // The sanitizer prints its own report on a crash; the events follow it.
-  __sanitizer_set_death_callback(onSanitizerDeath);
-  signal(SIGABRT, onFatalSignal);
+// The sanitizer prints its own report on a crash; the events follow it.
+constexpr int kSignals[] = {SIGABRT};
 #else
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(sig, onFatalSignal);
+constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 #endif
-}
+
+// For the run's length only: a process that goes on after it must not print its events.
+class DeathReports {
+ public:
+  DeathReports() {
+    for (size_t i = 0; i < std::size(kSignals); ++i) old_[i] = signal(kSignals[i], onFatalSignal);
+#ifdef PIMBOLO_MONKEY_ASAN
+    __sanitizer_set_death_callback(onSanitizerDeath);
+#endif
+  }
+  ~DeathReports() {
+    for (size_t i = 0; i < std::size(kSignals); ++i) signal(kSignals[i], old_[i]);
+#ifdef PIMBOLO_MONKEY_ASAN
+    __sanitizer_set_death_callback(nullptr);
+#endif
+  }
+
+ private:
+  sighandler_t old_[std::size(kSignals)];
+};
 
 // Stops the process, with the events, when one event runs for too long (a loop that hangs).
 class Watchdog {
@@ -441,7 +455,7 @@ void Monkey::report() {
 }
 
 int Monkey::run() {
-  installDeathReports();
+  DeathReports reports;
   Watchdog dog(std::chrono::seconds(180));
   errorsAtStart_ = e_.runtime().errorCount();
   std::string why;
