@@ -39,9 +39,12 @@ std::vector<std::string> gateAnswerKeys(const engine::DisplayObject& root) {
     return {};
   const int a = t[0] - '0', b = t[4] - '0';
   int answer = 0;
-  if (t[2] == 'x') answer = a * b;
-  else if (t[2] == '+') answer = a + b;
-  else return {};
+  if (t[2] == 'x')
+    answer = a * b;
+  else if (t[2] == '+')
+    answer = a + b;
+  else
+    return {};
   std::vector<std::string> keys;
   for (char c : std::to_string(answer)) keys.push_back(std::string("key_") + c);
   return keys;

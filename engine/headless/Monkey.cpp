@@ -29,8 +29,9 @@
 #endif
 #endif
 #ifdef PIMBOLO_MONKEY_ASAN
-#include <sanitizer/allocator_interface.h>
-#include <sanitizer/common_interface_defs.h>
+// From the sanitizer runtime (not every compiler ships its headers).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void));
 #endif
 
 namespace engine {
@@ -119,7 +120,9 @@ void onFatalSignal(int sig) {
 }
 
 #ifdef PIMBOLO_MONKEY_ASAN
-void onSanitizerDeath() { dumpEvents("a sanitizer stopped the process"); }
+void onSanitizerDeath() {
+  dumpEvents("a sanitizer stopped the process");
+}
 #endif
 
 #ifdef PIMBOLO_MONKEY_ASAN
@@ -239,9 +242,15 @@ Monkey::Monkey(Engine& e, HeadlessDriver& driver, std::ostream& out, MonkeyOptio
 
 Monkey::~Monkey() = default;
 
-float Monkey::rx(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
-int Monkey::ri(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
-bool Monkey::chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+float Monkey::rx(float lo, float hi) {
+  return std::uniform_real_distribution<float>(lo, hi)(rng_);
+}
+int Monkey::ri(int lo, int hi) {
+  return std::uniform_int_distribution<int>(lo, hi)(rng_);
+}
+bool Monkey::chance(double p) {
+  return std::bernoulli_distribution(p)(rng_);
+}
 
 std::string Monkey::nextEvent() {
   const float w = e_.contentWidth(), h = e_.contentHeight();
@@ -258,8 +267,10 @@ std::string Monkey::nextEvent() {
   // Somewhere on (or near) an object that listens, else anywhere on the screen.
   auto spot = [&](float& x, float& y) {
     const std::vector<Candidate>* from = nullptr;
-    if (!anonymous.empty() && chance(0.35)) from = &anonymous;
-    else if (!withId.empty() && chance(0.5)) from = &withId;
+    if (!anonymous.empty() && chance(0.35))
+      from = &anonymous;
+    else if (!withId.empty() && chance(0.5))
+      from = &withId;
     if (from) {
       const Candidate& c = (*from)[static_cast<size_t>(ri(0, static_cast<int>(from->size()) - 1))];
       x = std::clamp(rx(c.b.xMin, c.b.xMax), 0.0f, w - 1);
@@ -281,15 +292,17 @@ std::string Monkey::nextEvent() {
   }
   if (roll < 560) {
     spot(x, y);
-    if (chance(0.15)) return "tap " + num(x) + " " + num(y) + "\nwait " + std::to_string(ri(0, 200)) + "\ntap " +
-                             num(x) + " " + num(y);
+    if (chance(0.15))
+      return "tap " + num(x) + " " + num(y) + "\nwait " + std::to_string(ri(0, 200)) + "\ntap " + num(x) +
+             " " + num(y);
     return "tap " + num(x) + " " + num(y);
   }
   if (roll < 680) {
     spot(x, y);
     float x2 = chance(0.5) ? rx(0, w - 1) : std::clamp(x + rx(-300, 300), 0.0f, w - 1);
     float y2 = chance(0.5) ? rx(0, h - 1) : std::clamp(y + rx(-200, 200), 0.0f, h - 1);
-    return "drag " + num(x) + " " + num(y) + " " + num(x2) + " " + num(y2) + " " + std::to_string(ri(20, 1500));
+    return "drag " + num(x) + " " + num(y) + " " + num(x2) + " " + num(y2) + " " +
+           std::to_string(ri(20, 1500));
   }
   if (roll < 730) {
     spot(x, y);
@@ -321,11 +334,13 @@ std::string Monkey::nextEvent() {
     std::shuffle(order.begin(), order.end(), rng_);
     const char* end = chance(0.15) ? "cancelled" : "ended";
     for (int f : order)
-      l += std::string("\ntouch ") + end + " " + num(at[f].first) + " " + num(at[f].second) + " " + std::to_string(f);
+      l += std::string("\ntouch ") + end + " " + num(at[f].first) + " " + num(at[f].second) + " " +
+           std::to_string(f);
     return l + "\nwait 33";
   }
   if (roll < 850) return "key back";
-  if (roll < 870) return "suspend\nwait " + std::to_string(chance(0.2) ? ri(1000, 120000) : ri(0, 1000)) + "\nresume";
+  if (roll < 870)
+    return "suspend\nwait " + std::to_string(chance(0.2) ? ri(1000, 120000) : ri(0, 1000)) + "\nresume";
   if (roll < 880) {
     spot(x, y);
     return "touch began " + num(x) + " " + num(y) + "\nsuspend\nresume\ntouch ended " + num(x) + " " + num(y);
@@ -414,7 +429,8 @@ bool Monkey::check(std::string& why) {
       const size_t base = windowMin(v.live, n / 2), floor = windowMin(v.live, n);
       if (floor >= base + kLiveRise) {
         why = "the live timers, transitions and frame listeners on " + key + " rose from at least " +
-              std::to_string(base) + " to at least " + std::to_string(floor) + " since its visit " + std::to_string(n / 2);
+              std::to_string(base) + " to at least " + std::to_string(floor) + " since its visit " +
+              std::to_string(n / 2);
         return false;
       }
       const size_t hb = windowMin(v.heap, n / 2), hf = windowMin(v.heap, n);
@@ -445,10 +461,11 @@ void Monkey::report() {
   for (const auto& s : screens_) out_ << "monkey:   " << s << " (" << visits_[s].live.size() << " visits)\n";
   const size_t errors = e_.runtime().errorCount() - errorsAtStart_;
   out_ << "monkey: " << raised_ << " errors raised on purpose, "
-       << (errors > static_cast<size_t>(raised_) ? errors - raised_ : 0) << " other unhandled errors, " << exits_
-       << " exits asked\n";
-  out_ << "monkey: rss " << num(float(rssWarm_ / kMiB)) << " MiB after warm-up, " << num(float(rssEnd_ / kMiB))
-       << " MiB at the end, peak " << num(float(std::max(peakRssBytes(), rssEnd_) / kMiB)) << " MiB, growth "
+       << (errors > static_cast<size_t>(raised_) ? errors - raised_ : 0) << " other unhandled errors, "
+       << exits_ << " exits asked\n";
+  out_ << "monkey: rss " << num(float(rssWarm_ / kMiB)) << " MiB after warm-up, "
+       << num(float(rssEnd_ / kMiB)) << " MiB at the end, peak "
+       << num(float(std::max(peakRssBytes(), rssEnd_) / kMiB)) << " MiB, growth "
        << num(float((double(rssEnd_) - double(rssWarm_)) / kMiB)) << " MiB; heap in use "
        << num(float(heapInUseBytes() / kMiB)) << " MiB\n";
   out_.flush();
@@ -467,7 +484,8 @@ int Monkey::run() {
     if ((i + 1) % 97 == 0) e_.render();
     if (opts_.events >= 100000 && (i + 1) % (opts_.events / 10) == 0) {
       out_ << "monkey: " << (i + 1) << " events, " << screens_.size() << " screens, heap "
-           << num(float(heapInUseBytes() / kMiB)) << " MiB, rss " << num(float(currentRssBytes() / kMiB)) << " MiB\n";
+           << num(float(heapInUseBytes() / kMiB)) << " MiB, rss " << num(float(currentRssBytes() / kMiB))
+           << " MiB\n";
       out_.flush();
     }
     if ((i + 1) % opts_.checkEvery == 0 || i + 1 == opts_.events) {

@@ -1,5 +1,3 @@
-#include "engine/headless/Monkey.hpp"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,6 +7,7 @@
 #include "engine/Engine.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/headless/Driver.hpp"
+#include "engine/headless/Monkey.hpp"
 #include "engine/scene/SceneManager.hpp"
 
 using namespace engine;
@@ -32,7 +31,8 @@ class Screen : public Scene {
       return true;
     });
     if (fault_ == Fault::HeldView)
-      engine().runtime().performWithDelay(1000, [v = view] { v->alpha = 1; }, 0);
+      engine().runtime().performWithDelay(
+          1000, [v = view] { v->alpha = 1; }, 0);
   }
   void show(ScenePhase p, const SceneOptions&) override {
     if (p == ScenePhase::Did) manager().removeHidden();
@@ -85,8 +85,9 @@ TEST(Monkey, FailsWithTheSeedAndTheLastEventsOnAFault) {
     Fault fault;
     const char* why;
   };
-  for (const Case& c : {Case{Fault::HeldView, "scene b was left and removed, but something still holds its view"},
-                        Case{Fault::Throws, "an unhandled error reached the app: b's button broke"}}) {
+  for (const Case& c :
+       {Case{Fault::HeldView, "scene b was left and removed, but something still holds its view"},
+        Case{Fault::Throws, "an unhandled error reached the app: b's button broke"}}) {
     SCOPED_TRACE(c.why);
     Outcome r = runMonkey(c.fault, 2000);
     EXPECT_EQ(r.code, 3);
@@ -97,9 +98,11 @@ TEST(Monkey, FailsWithTheSeedAndTheLastEventsOnAFault) {
     const size_t events = r.err.find("# event ");
     ASSERT_NE(events, std::string::npos);
     std::istringstream lines(r.err.substr(events));
-    const std::set<std::string> commands = {"#", "tap", "tapid", "touch", "drag", "key", "wait", "suspend", "resume"};
+    const std::set<std::string> commands = {"#",   "tap",  "tapid",   "touch", "drag",
+                                            "key", "wait", "suspend", "resume"};
     int n = 0;
-    for (std::string l; std::getline(lines, l); ++n) EXPECT_TRUE(commands.count(l.substr(0, l.find(' ')))) << l;
+    for (std::string l; std::getline(lines, l); ++n)
+      EXPECT_TRUE(commands.count(l.substr(0, l.find(' ')))) << l;
     EXPECT_GT(n, 5);
   }
 }
