@@ -1,0 +1,14 @@
+// The settings file (--settings): service addresses and keys.
+#include "engine/settings/Settings.hpp"
+
+#include "Fuzz.hpp"
+#include "engine/platform/Platform.hpp"
+
+PIMBOLO_FUZZ_TARGET(settings) {
+  fuzz::World& w = fuzz::World::get();
+  w.reset();
+  w.writeDocument("settings.json", fuzz::text(data, size));
+  engine::Settings s = engine::Settings::load(w.documents() / "settings.json", engine::mapEnvironment({}));
+  (void)s;
+  return 0;
+}
