@@ -53,7 +53,8 @@ Outcome runMonkey(Fault fault, int64_t events) {
   o.headless = true;
   o.width = 480;
   o.height = 320;
-  Engine e(o);
+  Files files{{}, {}};
+  Engine e(o, files);
   e.scenes().registerScene("a", [] { return std::make_unique<Screen>("b", Fault::None); });
   e.scenes().registerScene("b", [fault] { return std::make_unique<Screen>("a", fault); });
   e.scenes().gotoScene("a");
