@@ -222,7 +222,7 @@ std::string HeadlessDriver::runLine(const std::string& raw) {
     return "";
   }
   if (cmd == "drag") {
-    if (!nums(1, 5) || f[4] < 0) return "drag takes X1 Y1 X2 Y2 MS";
+    if (!nums(1, 5) || !durationArg(f[4])) return "drag takes X1 Y1 X2 Y2 MS";
     float x1 = f[0], y1 = f[1], x2 = f[2], y2 = f[3];
     int steps = std::max(1, static_cast<int>(f[4] / (1000.0f / kFramesPerSecond)));
     e_.touch().inject(TouchEvent::Began, x1, y1, 0);

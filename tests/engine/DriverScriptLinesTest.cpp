@@ -192,3 +192,13 @@ TEST_F(DriverFixture, SettleRunsFramesAndCompletionsForItsRealTime) {
   EXPECT_GT(e.runtime().now(), before);
   for (const char* bad : {"settle", "settle -1", "settle 1e30"}) EXPECT_NE(d.runLine(bad), "") << bad;
 }
+
+// A drag's duration has the same bounds as the other lines' (its number of steps is made from it).
+TEST_F(DriverFixture, DragRefusesADurationOutOfRange) {
+  EXPECT_EQ(d.runLine("drag 10 10 200 200 300"), "");
+  for (const char* bad : {"drag 10 10 200 200 -1", "drag 10 10 200 200 1e30", "drag 10 10 200 200 3e38",
+                          "drag 10 10 200 200 inf"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_NE(d.runLine(bad), "");
+  }
+}
