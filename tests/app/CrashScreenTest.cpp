@@ -4,7 +4,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/ErrorController.hpp"
 #include "app/ErrorViewUI.hpp"
 #include "app/ProjectModules.hpp"

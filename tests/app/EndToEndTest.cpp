@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/game/NavigationParameters.hpp"

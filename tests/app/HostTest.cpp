@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/AppSettings.hpp"
 #include "app/Host.hpp"
 #include "engine/display/Image.hpp"

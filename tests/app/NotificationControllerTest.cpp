@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/NotificationController.hpp"
 #include "support/StandIn.hpp"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/Geometry.hpp"
 #include "app/game/AppData.hpp"
 #include "app/game/GamesList.hpp"

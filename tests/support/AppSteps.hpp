@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/game/Game.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"

@@ -7,7 +7,7 @@
 
 #include "ExampleActivity.hpp"
 #include "ExampleRecord.hpp"
-#include "app/AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/game/GamesList.hpp"
 
 using app::example::ExampleActivity;

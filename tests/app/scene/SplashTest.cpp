@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/NotificationController.hpp"
 #include "app/scene/Splash.hpp"
 #include "app/utilities/SoundController.hpp"

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/scene/ParentsGuide.hpp"
 #include "app/sceneWidgets/ParentalButtons.hpp"

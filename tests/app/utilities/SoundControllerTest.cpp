@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/game/AppData.hpp"
 #include "app/utilities/SoundController.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/utilities/Congratulations.hpp"
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/utilities.hpp"

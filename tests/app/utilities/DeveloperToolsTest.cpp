@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/utilities/memoryAnalytics.hpp"
 #include "app/utilities/test.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/game/NavigationParameters.hpp"
 #include "app/scene/ParentsGuide.hpp"
 #include "support/MissingAssets.hpp"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/AppSettings.hpp"
 #include "app/utilities/AmplitudeUtil.hpp"
 #include "engine/core/Runtime.hpp"

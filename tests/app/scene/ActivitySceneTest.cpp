@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/scene/ActivityScene.hpp"

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/game/ActivityRecord.hpp"
 #include "app/game/NavigationParameters.hpp"
 #include "app/scene/MainScrollMenu.hpp"

@@ -13,7 +13,7 @@
 #include <random>
 #include <thread>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/game/AppData.hpp"
 #include "app/utilities/utilities.hpp"
 #include "support/RunCommand.hpp"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <set>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/game/NavigationParameters.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppHarness.hpp"
+#include "support/AppHarness.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/utilities/SoundController.hpp"
