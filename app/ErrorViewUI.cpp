@@ -130,9 +130,10 @@ void ErrorViewUI::build(engine::Engine& e, float W, float H) {
   closeButton->setPosition(panelW / 2 - 35, buttonRow);
   insert(closeButton);
 
-  auto report = std::make_shared<LabelButton>(e.touch(), e.fonts(), "report", 200, 38, "Send Crash Report", [this] {
-    if (p_.onReport) p_.onReport();
-  });
+  auto report =
+      std::make_shared<LabelButton>(e.touch(), e.fonts(), "report", 200, 38, "Send Crash Report", [this] {
+        if (p_.onReport) p_.onReport();
+      });
   report->setPosition(-panelW / 2 + 10 + 100, buttonRow);
   insert(report);
 
@@ -152,13 +153,14 @@ void ErrorViewUI::build(engine::Engine& e, float W, float H) {
   icon->setAnchor(0.5f, 0);
   icon->setPosition(cx, 0);
 
-  auto title = engine::make<engine::Text>(content_.get(), e.fonts(), kTitle, engine::Fonts::kSystemFontBold, 34);
+  auto title =
+      engine::make<engine::Text>(content_.get(), e.fonts(), kTitle, engine::Fonts::kSystemFontBold, 34);
   title->color = kGrey;
   title->setAnchor(0.5f, 0);
   title->setPosition(cx, icon->y + icon->height() + 12);
 
-  auto explanation =
-      engine::make<engine::Text>(content_.get(), e.fonts(), kExplanation, engine::Fonts::kSystemFont, 22, 800);
+  auto explanation = engine::make<engine::Text>(content_.get(), e.fonts(), kExplanation,
+                                                engine::Fonts::kSystemFont, 22, 800);
   explanation->align = engine::TextAlign::Center;
   explanation->color = kGrey;
   explanation->setAnchor(0.5f, 0);
@@ -186,14 +188,18 @@ void ErrorViewUI::build(engine::Engine& e, float W, float H) {
   fitUnderline();
 
   const float detailsTop = std::max(explanationBottom, linkY_ + link_->height() / 2) + 20;
-  message_ = engine::make<engine::Text>(content_.get(), e.fonts(), shownPart(withoutFolders(p_.errorTitle, p_.resourceFolders), kShownMessageBytes),
-                                        engine::Fonts::kSystemFontBold, 18, 800);
+  message_ = engine::make<engine::Text>(
+      content_.get(), e.fonts(),
+      shownPart(withoutFolders(p_.errorTitle, p_.resourceFolders), kShownMessageBytes),
+      engine::Fonts::kSystemFontBold, 18, 800);
   message_->id = "error_message";
   message_->color = kGrey;
   message_->setAnchor(0.5f, 0);
   message_->setPosition(cx, detailsTop);
-  trace_ = engine::make<engine::Text>(content_.get(), e.fonts(), shownPart(withoutFolders(p_.errorExplanation, p_.resourceFolders), kShownTraceBytes),
-                                      engine::Fonts::kSystemFont, 18, 800);
+  trace_ = engine::make<engine::Text>(
+      content_.get(), e.fonts(),
+      shownPart(withoutFolders(p_.errorExplanation, p_.resourceFolders), kShownTraceBytes),
+      engine::Fonts::kSystemFont, 18, 800);
   trace_->id = "stack_trace";
   trace_->color = kGrey;
   trace_->setAnchor(0.5f, 0);

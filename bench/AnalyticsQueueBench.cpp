@@ -39,12 +39,14 @@ static void BM_UndeliveredEventWithAQueueOf(benchmark::State& state) {
   fs::create_directories(docs);
   {
     // Entries of the size a real event has.
-    const std::string body = "{\"api_key\":\"k\",\"events\":[{\"event_type\":\"Screen Opened\",\"device_id\":\"dev-1\","
-                             "\"session_id\":1700000000000,\"platform\":\"Android\",\"os_name\":\"android\","
-                             "\"app_version\":\"2.6.2\",\"event_properties\":{\"screen_name\":\"MainScrollMenu\"}}]}";
+    const std::string body =
+        "{\"api_key\":\"k\",\"events\":[{\"event_type\":\"Screen Opened\",\"device_id\":\"dev-1\","
+        "\"session_id\":1700000000000,\"platform\":\"Android\",\"os_name\":\"android\","
+        "\"app_version\":\"2.6.2\",\"event_properties\":{\"screen_name\":\"MainScrollMenu\"}}]}";
     std::ofstream out(docs / app::AmplitudeUtil::kQueueFile);
     out << "[";
-    for (size_t i = 0; i < waiting; ++i) out << (i ? "," : "") << "{\"body\":" << nlohmann::json(body).dump() << "}";
+    for (size_t i = 0; i < waiting; ++i)
+      out << (i ? "," : "") << "{\"body\":" << nlohmann::json(body).dump() << "}";
     out << "]";
   }
   engine::Runtime rt;

@@ -1,9 +1,8 @@
 // Frame cost of the renderer in headless mode, and the cost of bringing an engine up to its
 // first frame.
 
-#include <benchmark/benchmark.h>
-
 #include <SDL_image.h>
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
 

@@ -148,8 +148,8 @@ class Engine {
   int pixelW_ = 0, pixelH_ = 0;
   bool quit_ = false;
   bool mouseDown_ = false;
-  bool windowDamaged_ = true;          // the window needs a frame whatever the tree says
-  uint64_t drawnChanges_ = 0;          // displayChangeCount() when the last frame was drawn
+  bool windowDamaged_ = true;  // the window needs a frame whatever the tree says
+  uint64_t drawnChanges_ = 0;  // displayChangeCount() when the last frame was drawn
   double firstFrameMs_ = 0;
   Listeners<bool(const KeyEvent&)> keyListeners_;
   Listeners<void(const SDL_Event&)> sdlEventHooks_;

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/utilities/ButtonUtility.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "engine/input/Touch.hpp"
-#include "app/utilities/ButtonUtility.hpp"
 
 namespace app {
 

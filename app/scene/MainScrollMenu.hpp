@@ -23,7 +23,7 @@ namespace engine {
 class PressTracker;
 class ScrollView;
 struct PressTrackerDef;
-}
+}  // namespace engine
 
 namespace app {
 

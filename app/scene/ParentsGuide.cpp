@@ -27,7 +27,8 @@ constexpr engine::Color rgb(int r, int g, int b, float a = 1) {
   return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, a};
 }
 
-std::pair<float, float> naturalSize(const engine::Files& files, const std::string& picture, float w, float h) {
+std::pair<float, float> naturalSize(const engine::Files& files, const std::string& picture, float w,
+                                    float h) {
   if (auto size = engine::imageFileSize(files, picture))
     return {static_cast<float>(size->first), static_cast<float>(size->second)};
   return {w, h};  // a missing picture draws a placeholder of this size
@@ -114,7 +115,8 @@ void ParentsGuide::create(const engine::SceneOptions&) {
   bg->setFillColor({1, 1, 1, 1});
   bg->setPosition(geo._w, geo._h);
 
-  auto title = engine::make<engine::Text>(view.get(), s_.engine.fonts(), "Settings", engine::Fonts::kSystemFontBold, 46);
+  auto title = engine::make<engine::Text>(view.get(), s_.engine.fonts(), "Settings",
+                                          engine::Fonts::kSystemFontBold, 46);
   title->color = rgb(241, 155, 56);
   title->setPosition(geo._w, 60);
 
@@ -140,7 +142,8 @@ void ParentsGuide::buildSwitch(const std::string& label, float y, const std::str
                                const std::string& key, bool sfx) {
   const Geometry& geo = s_.geometry;
   const float iPadShift = s_.device && s_.device->is_iPad ? 30.0f : 0.0f;
-  auto text = engine::make<engine::Text>(view.get(), s_.engine.fonts(), label, engine::Fonts::kSystemFontBold, 40);
+  auto text =
+      engine::make<engine::Text>(view.get(), s_.engine.fonts(), label, engine::Fonts::kSystemFontBold, 40);
   text->color = rgb(93, 146, 170);
   text->setAnchor(0, 0.5f);
   text->setPosition(geo._w - 490 + iPadShift, y);
@@ -179,7 +182,8 @@ void ParentsGuide::buildTiles() {
     auto [iw, ih] = naturalSize(s_.engine.files(), spec.icon, 56, 56);
     auto icon = engine::make<engine::Image>(tile.get(), spec.icon, iw, ih);
     icon->y = -10;
-    auto label = engine::make<engine::Text>(tile.get(), s_.engine.fonts(), spec.label, engine::Fonts::kSystemFont, 24);
+    auto label =
+        engine::make<engine::Text>(tile.get(), s_.engine.fonts(), spec.label, engine::Fonts::kSystemFont, 24);
     label->color = {1, 1, 1, 1};
     label->y = 30;
     std::string id = spec.id;
@@ -206,8 +210,8 @@ void ParentsGuide::buildTroubleshooting(float top) {
   panel->setPosition(geo._w, top);
   view->insert(panel);
 
-  auto heading =
-      engine::make<engine::Text>(panel.get(), s_.engine.fonts(), "Sounds Troubleshooting", engine::Fonts::kSystemFontBold, 32);
+  auto heading = engine::make<engine::Text>(panel.get(), s_.engine.fonts(), "Sounds Troubleshooting",
+                                            engine::Fonts::kSystemFontBold, 32);
   heading->color = {0, 0, 0, 0.6f};
   heading->setPosition(width * 0.5f, 30);
 

@@ -14,7 +14,7 @@
 namespace engine {
 class Files;
 class Image;
-}
+}  // namespace engine
 
 namespace app {
 

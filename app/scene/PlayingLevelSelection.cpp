@@ -271,8 +271,8 @@ std::shared_ptr<Group> PlayingLevelSelection::buildIcon(const LevelIconPrms::Ico
     label->setPosition(prms.xFactor, prms.yFactor + 4);
   }
   if (prms.bottomText) {
-    auto second =
-        engine::make<engine::Text>(icon.get(), s_.engine.fonts(), prms.bottomText->text, kFont, prms.bottomText->fontSize);
+    auto second = engine::make<engine::Text>(icon.get(), s_.engine.fonts(), prms.bottomText->text, kFont,
+                                             prms.bottomText->fontSize);
     second->id = "icon_bottom_text";
     second->color = textColor;
     second->align = engine::TextAlign::Center;

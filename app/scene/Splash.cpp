@@ -29,7 +29,8 @@ void Splash::create(const engine::SceneOptions&) {
   owlClosed_->alpha = 0;
   auto second = image("splash_subtitle", "assets/splash/quillet_text.png", 488, 109, geo._w, geo._h - 20);
 
-  tagline_ = engine::make<engine::Text>(view.get(), s_.engine.fonts(), "Let's play and learn", "fonts/KnicknackRegular.otf", 38);
+  tagline_ = engine::make<engine::Text>(view.get(), s_.engine.fonts(), "Let's play and learn",
+                                        "fonts/KnicknackRegular.otf", 38);
   tagline_->id = "splash_tagline";
   tagline_->color = {74 / 255.0f, 145 / 255.0f, 143 / 255.0f, 1};
   tagline_->alpha = 0;

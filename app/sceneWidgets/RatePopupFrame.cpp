@@ -74,8 +74,9 @@ std::shared_ptr<engine::ImageButton> RatePopupFrame::addLabelledButton(const std
   p.onRelease = std::move(onRelease);
   auto button = engine::newImageButton(ctx_.touch, std::move(p));
   const engine::Color white{1, 1, 1, 1}, faded{1, 1, 1, 0.5f};
-  auto text = disabledLook ? std::make_shared<ButtonLabel>(ctx_.fonts, label, 24, faded, faded)
-                           : std::make_shared<ButtonLabel>(ctx_.fonts, label, 24, white, engine::Color{0, 0, 0, 0.5f});
+  auto text = disabledLook
+                  ? std::make_shared<ButtonLabel>(ctx_.fonts, label, 24, faded, faded)
+                  : std::make_shared<ButtonLabel>(ctx_.fonts, label, 24, white, engine::Color{0, 0, 0, 0.5f});
   text->y = -3;
   button->insert(text);
   button->y = y;

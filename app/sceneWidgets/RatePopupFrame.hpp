@@ -24,7 +24,9 @@ struct RatePopupDef {
 class ButtonLabel : public engine::Text {
  public:
   ButtonLabel(engine::Fonts& fonts, std::string text, float size, engine::Color normal, engine::Color pressed)
-      : engine::Text(fonts, std::move(text), engine::Fonts::kSystemFont, size), normal_(normal), pressed_(pressed) {
+      : engine::Text(fonts, std::move(text), engine::Fonts::kSystemFont, size),
+        normal_(normal),
+        pressed_(pressed) {
     color = normal;
   }
   void draw(engine::Renderer& r, const engine::Affine& toContent, float alpha) const override;

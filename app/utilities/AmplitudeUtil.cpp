@@ -164,7 +164,8 @@ void AmplitudeUtil::trimQueue() {
     dropped = true;
   }
   if (dropped && !dropNoticed_)
-    consoleLine("analytics queue is full (" + std::to_string(kMaxQueued) + " events): the oldest are dropped");
+    consoleLine("analytics queue is full (" + std::to_string(kMaxQueued) +
+                " events): the oldest are dropped");
   dropNoticed_ = dropped || (dropNoticed_ && queue_.size() >= kMaxQueued);
 }
 

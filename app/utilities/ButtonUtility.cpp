@@ -51,7 +51,8 @@ bool OverlayButton::handleTouch(const TouchEvent& e) {
   bool inside = b.contains(e.x, e.y);  // edges count as inside
   if (e.phase == TouchEvent::Moved) {
     over_->isVisible = inside;
-    if (!inside && opts_.onFocusLost) opts_.onFocusLost(ButtonEvent{"buttonEvent", "moved", e.x, e.y, e.id, this});
+    if (!inside && opts_.onFocusLost)
+      opts_.onFocusLost(ButtonEvent{"buttonEvent", "moved", e.x, e.y, e.id, this});
     return call("moved", e, opts_.onDrag);
   }
   over_->isVisible = false;
@@ -62,7 +63,8 @@ bool OverlayButton::handleTouch(const TouchEvent& e) {
   return r;
 }
 
-std::shared_ptr<engine::Group> newButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonOptions opts) {
+std::shared_ptr<engine::Group> newButton(engine::TouchInput& touch, engine::Fonts& fonts,
+                                         ButtonOptions opts) {
   if (opts.noOverState) {
     engine::ImageButtonParams p;
     p.id = opts.id;

@@ -40,7 +40,8 @@ ParentalGate::ParentalGate(const WidgetContext& context, ParentalGateDef def)
     : WidgetGroup(context.runtime), ctx_(context), def_(std::move(def)) {
   id = "parental_gate";
   const auto& list = questions();
-  const auto& [q, a] = list[static_cast<size_t>(ctx_.utility.randomInt(1, static_cast<int>(list.size())) - 1)];
+  const auto& [q, a] =
+      list[static_cast<size_t>(ctx_.utility.randomInt(1, static_cast<int>(list.size())) - 1)];
   question_ = q;
   answer_ = a;
 }
@@ -85,8 +86,10 @@ void ParentalGate::build() {
 
   // The text column, built around its own axis and then moved into place.
   auto column = engine::make<engine::Group>(this);
-  auto title = text(column.get(), "Parental Gate", engine::Fonts::kSystemFontBold, 40, kTitleGreen, ctx_.fonts);
-  auto line1 = text(column.get(), "Please complete the given", engine::Fonts::kSystemFont, 30, kGrey100, ctx_.fonts);
+  auto title =
+      text(column.get(), "Parental Gate", engine::Fonts::kSystemFontBold, 40, kTitleGreen, ctx_.fonts);
+  auto line1 =
+      text(column.get(), "Please complete the given", engine::Fonts::kSystemFont, 30, kGrey100, ctx_.fonts);
   line1->y = title->height() * 0.5f + 20 + line1->height() * 0.5f;
   auto line2 = text(column.get(), "equation", engine::Fonts::kSystemFont, 30, kGrey100, ctx_.fonts);
   line2->y = line1->y + (line1->height() + line2->height()) * 0.5f;

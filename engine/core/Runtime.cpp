@@ -449,11 +449,10 @@ std::optional<Ms> Runtime::nextWorkAt() {
   }
   bool everyFrame = queued || std::any_of(frameListeners_.begin(), frameListeners_.end(),
                                           [](const auto& l) { return !l->removed && !l->owner.ended(); });
-  everyFrame = everyFrame || std::any_of(transitions_.begin(), transitions_.end(),
-                                         [](const TransitionHandle& t) {
-                                           return t->active() && !t->owner_.ended() &&
-                                                  !(t->target_ && t->target_->removed());
-                                         });
+  everyFrame =
+      everyFrame || std::any_of(transitions_.begin(), transitions_.end(), [](const TransitionHandle& t) {
+        return t->active() && !t->owner_.ended() && !(t->target_ && t->target_->removed());
+      });
   if (everyFrame) return nextFrame;
   if (TimerHandle t = nextDueTimer()) return std::max(now_, t->due_);
   return std::nullopt;

@@ -14,9 +14,13 @@ namespace detail {
 inline uint64_t displayChanges = 1;
 }
 
-inline void markDisplayChanged() { ++detail::displayChanges; }
+inline void markDisplayChanged() {
+  ++detail::displayChanges;
+}
 // Grows with every change; equal counts mean nothing drawn has changed in between.
-inline uint64_t displayChangeCount() { return detail::displayChanges; }
+inline uint64_t displayChangeCount() {
+  return detail::displayChanges;
+}
 
 // A drawn property: reads like a T, and storing a different value marks the display changed.
 template <class T>
@@ -47,7 +51,9 @@ class Watched {
 };
 
 template <class T>
-  requires requires(std::ostream& os, const T& v) { os << v; }
+requires requires(std::ostream& os, const T& v) {
+  os << v;
+}
 std::ostream& operator<<(std::ostream& os, const Watched<T>& w) {
   return os << w.get();
 }

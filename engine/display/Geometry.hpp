@@ -51,8 +51,8 @@ struct Affine {
 
   Point apply(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
   Affine operator*(const Affine& o) const {  // this after o
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   Affine inverse() const {
     float det = a * d - b * c;
@@ -71,7 +71,8 @@ struct Affine {
   Bounds map(const Bounds& r) const {
     Bounds out;
     if (r.empty()) return out;
-    for (auto [px, py] : {Point{r.xMin, r.yMin}, Point{r.xMax, r.yMin}, Point{r.xMin, r.yMax}, Point{r.xMax, r.yMax}}) {
+    for (auto [px, py] :
+         {Point{r.xMin, r.yMin}, Point{r.xMax, r.yMin}, Point{r.xMin, r.yMax}, Point{r.xMax, r.yMax}}) {
       Point p = apply(px, py);
       out.add(p.x, p.y);
     }

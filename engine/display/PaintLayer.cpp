@@ -37,7 +37,9 @@ void premultiplyArea(SDL_Surface* s, const SDL_Rect& r) {
 }  // namespace
 
 PaintLayer::PaintLayer(const Files& files, Fonts& fonts, float w, float h, float pixelsPerUnit)
-    : files_(files), fonts_(fonts), density_(pixelsPerUnit > 0 ? pixelsPerUnit : 1),
+    : files_(files),
+      fonts_(fonts),
+      density_(pixelsPerUnit > 0 ? pixelsPerUnit : 1),
       pixelW_(std::max(1, static_cast<int>(std::ceil(std::max(0.0f, w) * density_)))),
       pixelH_(std::max(1, static_cast<int>(std::ceil(std::max(0.0f, h) * density_)))) {
   width_ = std::max(0.0f, w);

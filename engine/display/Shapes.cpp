@@ -16,7 +16,8 @@ void drawPaint(Renderer& r, const Paint& p, const std::vector<Point>& outline, b
     else
       r.fillPolygon(outline, m, p.fill, alpha, blend);
   }
-  if (p.strokeWidth > 0 && p.stroke.get().a > 0) r.strokePolyline(outline, true, p.strokeWidth, m, p.stroke, alpha, blend);
+  if (p.strokeWidth > 0 && p.stroke.get().a > 0)
+    r.strokePolyline(outline, true, p.strokeWidth, m, p.stroke, alpha, blend);
 }
 }  // namespace
 
@@ -37,7 +38,9 @@ std::vector<Point> Rect::outline() const {
   return pts;
 }
 
-void Rect::draw(Renderer& r, const Affine& m, float alpha) const { drawPaint(r, paint, outline(), true, m, alpha, blendMode); }
+void Rect::draw(Renderer& r, const Affine& m, float alpha) const {
+  drawPaint(r, paint, outline(), true, m, alpha, blendMode);
+}
 
 bool Circle::containsLocal(float gx, float gy) const {
   float rad = radius(), dx = gx - rad, dy = gy - rad;

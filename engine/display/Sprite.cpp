@@ -74,7 +74,8 @@ std::shared_ptr<ImageSheet> ImageSheet::fromJson(std::string texture, const nloh
   return std::make_shared<ImageSheet>(std::move(texture), std::move(frames), cw, ch);
 }
 
-std::shared_ptr<ImageSheet> ImageSheet::load(const Files& files, std::string texture, const std::string& jsonName) {
+std::shared_ptr<ImageSheet> ImageSheet::load(const Files& files, std::string texture,
+                                             const std::string& jsonName) {
   auto path = files.findResourceFile(jsonName);
   if (!path) {
     files.reportMissing(jsonName);

@@ -42,7 +42,8 @@ class ImageSheet {
   // frame, so the frame numbers after it stay right.
   static std::shared_ptr<ImageSheet> fromJson(std::string texture, const nlohmann::json& sheet);
   // The same from a JSON file among the resources; null (reported) when it is missing or bad.
-  static std::shared_ptr<ImageSheet> load(const Files& files, std::string texture, const std::string& jsonName);
+  static std::shared_ptr<ImageSheet> load(const Files& files, std::string texture,
+                                          const std::string& jsonName);
 
   const std::string& texture() const { return texture_; }
   int frameCount() const { return static_cast<int>(frames_.size()); }
@@ -133,8 +134,8 @@ class Sprite : public DisplayObject {
   std::vector<SpriteSequence> sequences_;
   Watched<size_t> current_{0};
   std::vector<int> frames_;  // sheet frame numbers of the current sequence
-  Watched<int> index_{0};  // the frame shown, from 0
-  int passes_ = 0;  // passes finished in this play
+  Watched<int> index_{0};    // the frame shown, from 0
+  int passes_ = 0;           // passes finished in this play
   bool playing_ = false;
   bool ended_ = false;
   Ms lastTick_ = 0;

@@ -7,7 +7,11 @@
 namespace engine {
 
 Text::Text(Fonts& fonts, std::string text, std::string font, float size, float wrapWidth)
-    : fonts_(fonts), text_(std::move(text)), font_(font.empty() ? Fonts::kSystemFont : std::move(font)), size_(size), wrap_(wrapWidth) {}
+    : fonts_(fonts),
+      text_(std::move(text)),
+      font_(font.empty() ? Fonts::kSystemFont : std::move(font)),
+      size_(size),
+      wrap_(wrapWidth) {}
 
 void Text::setText(std::string t) {
   if (t == text_) return;
@@ -39,14 +43,20 @@ TextMetrics Text::measured() const {
   return metrics_;
 }
 
-float Text::width() const { return wrap_ > 0 ? wrap_ : measured().width; }
-float Text::height() const { return fixedHeight_ > 0 ? fixedHeight_ : measured().height; }
+float Text::width() const {
+  return wrap_ > 0 ? wrap_ : measured().width;
+}
+float Text::height() const {
+  return fixedHeight_ > 0 ? fixedHeight_ : measured().height;
+}
 
 void Text::draw(Renderer& r, const Affine& m, float alpha) const {
   TextStyle st{font_, size_, align, wrap_};
   r.drawText(st, text_, m, width(), height(), color, alpha, blendMode);
 }
 
-void Text::dumpFields(nlohmann::json& j) const { j["text"] = text_; }
+void Text::dumpFields(nlohmann::json& j) const {
+  j["text"] = text_;
+}
 
 }  // namespace engine

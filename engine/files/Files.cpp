@@ -82,7 +82,8 @@ std::optional<fs::path> Files::findDocument(const std::string& rel) const {
 std::optional<fs::path> Files::findImage(const std::string& name, float pixelsPerUnit) const {
   auto withSuffix = [&](const char* suffix) -> std::optional<fs::path> {
     fs::path p(name);
-    return findResourceFile((p.parent_path() / (p.stem().string() + suffix + p.extension().string())).string());
+    return findResourceFile(
+        (p.parent_path() / (p.stem().string() + suffix + p.extension().string())).string());
   };
   if (pixelsPerUnit >= 3.0f)
     if (auto p = withSuffix("@4x")) return p;
@@ -169,7 +170,8 @@ size_t Files::sweepStaleTemporaries() {
   size_t removed = 0;
   std::error_code ec;
   std::vector<fs::path> stale;
-  for (auto it = fs::recursive_directory_iterator(documentsDir(), fs::directory_options::skip_permission_denied, ec);
+  for (auto it = fs::recursive_directory_iterator(documentsDir(),
+                                                  fs::directory_options::skip_permission_denied, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it.depth() > 8) it.disable_recursion_pending();
     std::error_code e2;
@@ -188,7 +190,8 @@ size_t Files::sweepStaleTemporaries() {
     std::error_code e2;
     if (fs::remove(p, e2)) ++removed;
   }
-  if (removed) consoleLine("files: removed " + std::to_string(removed) + " temporary files left by an earlier run");
+  if (removed)
+    consoleLine("files: removed " + std::to_string(removed) + " temporary files left by an earlier run");
   return removed;
 }
 

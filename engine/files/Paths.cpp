@@ -38,7 +38,8 @@ fs::path userDataFolder(const std::string& xdgDataHome, const std::string& home,
   return data / folder;
 }
 
-fs::path userConfigFolder(const std::string& xdgConfigHome, const std::string& home, const std::string& folder) {
+fs::path userConfigFolder(const std::string& xdgConfigHome, const std::string& home,
+                          const std::string& folder) {
   fs::path config = xdgConfigHome;
   if (config.empty() || !config.is_absolute()) config = fs::path(home.empty() ? "." : home) / ".config";
   return config / folder;

@@ -19,7 +19,8 @@ std::optional<fs::path> confinePath(const fs::path& base, const std::string& rel
 // when XDG_DATA_HOME is unset, empty or relative.
 fs::path userDataFolder(const std::string& xdgDataHome, const std::string& home, const std::string& folder);
 // The same in the user's config folder: $XDG_CONFIG_HOME/folder, or ~/.config/folder.
-fs::path userConfigFolder(const std::string& xdgConfigHome, const std::string& home, const std::string& folder);
+fs::path userConfigFolder(const std::string& xdgConfigHome, const std::string& home,
+                          const std::string& folder);
 
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const fs::path& file);

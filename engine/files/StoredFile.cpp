@@ -123,7 +123,11 @@ StoredRead readStoredJson(const fs::path& file, const std::string& label, const 
   return out;
 }
 
-std::string expectObject(const Json& v) { return v.is_object() ? "" : "is not an object"; }
-std::string expectArray(const Json& v) { return v.is_array() ? "" : "is not a list"; }
+std::string expectObject(const Json& v) {
+  return v.is_object() ? "" : "is not an object";
+}
+std::string expectArray(const Json& v) {
+  return v.is_array() ? "" : "is not a list";
+}
 
 }  // namespace engine

@@ -23,11 +23,11 @@ inline constexpr size_t kStoredFileMaxBytes = size_t(64) << 20;
 using StoredCheck = std::function<std::string(const Json&)>;
 
 struct StoredRead {
-  std::optional<Json> value;         // the decoded, accepted value
-  bool missing = false;              // nothing there: no line, nothing set aside
-  std::string problem;               // why it could not be used ("" when value or missing)
+  std::optional<Json> value;                        // the decoded, accepted value
+  bool missing = false;                             // nothing there: no line, nothing set aside
+  std::string problem;                              // why it could not be used ("" when value or missing)
   std::optional<std::filesystem::path> setAsideAs;  // where a bad file went
-  bool setAsideFailed = false;       // a bad file or folder that is still in its place
+  bool setAsideFailed = false;                      // a bad file or folder that is still in its place
 };
 
 // Reads and checks `file`; `label` names it on the console (a name relative to the documents

@@ -1,7 +1,7 @@
 #include "engine/headless/Driver.hpp"
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -78,7 +78,9 @@ std::string restOfLine(const std::string& raw) {
 
 // Set by SIGTERM or SIGINT while a script runs: the script stops at the next line.
 volatile std::sig_atomic_t stopSignal = 0;
-extern "C" void onStopSignal(int sig) { stopSignal = sig; }
+extern "C" void onStopSignal(int sig) {
+  stopSignal = sig;
+}
 
 }  // namespace
 

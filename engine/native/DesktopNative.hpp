@@ -14,9 +14,9 @@
 //   push token     "notoken"
 //   screen         keeping awake turns the screen saver off; the other controls do nothing
 
-#include <optional>
 #include <sys/types.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/files/Files.hpp"

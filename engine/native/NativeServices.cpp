@@ -117,7 +117,8 @@ int64_t RecordingNativeServices::nowSeconds() const {
 
 int RecordingNativeServices::scheduleNotification(const LocalNotification& n) {
   // Ids start again at 1 rather than run past the largest int.
-  if (nextNotificationId_ < 1 || nextNotificationId_ == std::numeric_limits<int>::max()) nextNotificationId_ = 1;
+  if (nextNotificationId_ < 1 || nextNotificationId_ == std::numeric_limits<int>::max())
+    nextNotificationId_ = 1;
   int64_t fireAt = 0;
   if (__builtin_add_overflow(nowSeconds(), n.delaySeconds, &fireAt))
     fireAt = n.delaySeconds < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
@@ -187,13 +188,15 @@ Json toJson(const ScheduledNotification& s) {
 std::optional<ScheduledNotification> scheduledFromJson(const Json& j) {
   if (!j.is_object()) return std::nullopt;
   auto num = [&](const char* k) {
-    return j.contains(k) && (j[k].is_number_integer() && !(j[k].is_number_unsigned() && j[k].get<uint64_t>() > uint64_t(INT64_MAX)));
+    return j.contains(k) && (j[k].is_number_integer() &&
+                             !(j[k].is_number_unsigned() && j[k].get<uint64_t>() > uint64_t(INT64_MAX)));
   };
   auto str = [&](const char* k) { return j.contains(k) && j[k].is_string(); };
   if (!num("id") || !num("fireAt") || !num("delaySeconds") || !str("alert") || !str("sound"))
     return std::nullopt;
   // Ids are positive ints, and the next one must still be one.
-  if (j["id"].get<int64_t>() < 1 || j["id"].get<int64_t>() >= std::numeric_limits<int>::max()) return std::nullopt;
+  if (j["id"].get<int64_t>() < 1 || j["id"].get<int64_t>() >= std::numeric_limits<int>::max())
+    return std::nullopt;
   ScheduledNotification s;
   s.id = static_cast<int>(j["id"].get<int64_t>());
   s.fireAt = j["fireAt"].get<int64_t>();

@@ -123,9 +123,9 @@ HttpResponse perform(const HttpRequest& req, int64_t timeoutMs, const std::atomi
 
   Transfer t{&resp};
   t.stopping = stopping;
-  int64_t limit = req.maxBodyBytes > 0                  ? req.maxBodyBytes
-                  : req.downloadTo                      ? HttpRequest::kMaxDownloadBytes
-                                                        : HttpRequest::kMaxBodyBytes;
+  int64_t limit = req.maxBodyBytes > 0 ? req.maxBodyBytes
+                  : req.downloadTo     ? HttpRequest::kMaxDownloadBytes
+                                       : HttpRequest::kMaxBodyBytes;
   t.limit = static_cast<size_t>(limit);
   fs::path tmp;
   if (req.downloadTo) {
@@ -270,7 +270,8 @@ std::string redactUrl(const std::string& url) {
   size_t from = scheme + 3;
   size_t end = out.find('/', from);
   size_t at = out.rfind('@', end == std::string::npos ? std::string::npos : end);
-  if (at != std::string::npos && at >= from && (end == std::string::npos || at < end)) out.erase(from, at + 1 - from);
+  if (at != std::string::npos && at >= from && (end == std::string::npos || at < end))
+    out.erase(from, at + 1 - from);
   return out;
 }
 

@@ -25,11 +25,11 @@ namespace engine {
 class Runtime;
 
 struct PlatformOptions {
-  fs::path settingsFile;               // the settings file; empty: defaults and the environment only
-  SettingsSchema settings;             // the app's own keys and its environment prefix
-  std::string profile;                 // --profile; empty: the setting device_profile, or "desktop"
-  bool headless = false;               // silent audio, no clipboard or screen saver control
-  bool recording = false;              // recording audio, native services and HTTP view (tests)
+  fs::path settingsFile;    // the settings file; empty: defaults and the environment only
+  SettingsSchema settings;  // the app's own keys and its environment prefix
+  std::string profile;      // --profile; empty: the setting device_profile, or "desktop"
+  bool headless = false;    // silent audio, no clipboard or screen saver control
+  bool recording = false;   // recording audio, native services and HTTP view (tests)
   // Instead of the process environment (tests).
   std::optional<std::map<std::string, std::string>> environment;
 };

@@ -87,7 +87,8 @@ std::string Fonts::resolve(const std::string& name) const {
   auto it = table_.find(name);
   std::string candidate = it != table_.end() ? it->second : name;
   std::error_code ec;
-  if (!candidate.empty() && fs::path(candidate).is_absolute() && fs::is_regular_file(candidate, ec)) return candidate;
+  if (!candidate.empty() && fs::path(candidate).is_absolute() && fs::is_regular_file(candidate, ec))
+    return candidate;
   if (auto p = files_.findResourceFile(candidate)) return p->string();
   return kDejaVu;
 }

@@ -28,7 +28,8 @@ Viewport letterbox(float contentW, float contentH, int pixelW, int pixelH) {
   return v;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts) : sdl_(sdl), files_(files), fonts_(fonts) {}
+Renderer::Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts)
+    : sdl_(sdl), files_(files), fonts_(fonts) {}
 
 Renderer::~Renderer() {
   for (auto& [k, t] : images_)
@@ -81,9 +82,13 @@ SDL_Color Renderer::color(Color c, float alpha) const {
   return SDL_Color{q(c.r), q(c.g), q(c.b), q(c.a * alpha)};
 }
 
-static SDL_BlendMode sdlBlend(BlendMode b) { return b == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+static SDL_BlendMode sdlBlend(BlendMode b) {
+  return b == BlendMode::Add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
-bool Renderer::clippedOut() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
+bool Renderer::clippedOut() const {
+  return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
+}
 
 void Renderer::submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendMode blend) {
   if (v.empty() || clippedOut()) return;
@@ -152,8 +157,8 @@ bool Renderer::drawImage(const std::string& name, const Affine& m, float w, floa
   return true;
 }
 
-void Renderer::drawTexture(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float w, float h, Color tint,
-                           float alpha, BlendMode blend) {
+void Renderer::drawTexture(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float w, float h,
+                           Color tint, float alpha, BlendMode blend) {
   if (!tex || w == 0 || h == 0 || clippedOut()) return;
   Affine p = vp_.toPixels() * m;
   SDL_Color c = color(tint, alpha);
@@ -189,7 +194,8 @@ void Renderer::drawTexture(SDL_Texture* tex, const SDL_Rect* src, const Affine& 
   SDL_SetTextureAlphaMod(tex, 255);
 }
 
-void Renderer::fillConvex(const std::vector<Point>& pts, const Affine& m, Color c, float alpha, BlendMode blend) {
+void Renderer::fillConvex(const std::vector<Point>& pts, const Affine& m, Color c, float alpha,
+                          BlendMode blend) {
   if (pts.size() < 3) return;
   Affine p = vp_.toPixels() * m;
   SDL_Color col = color(c, alpha);
@@ -206,11 +212,13 @@ void Renderer::fillConvex(const std::vector<Point>& pts, const Affine& m, Color 
 }
 
 namespace {
-float cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float cross(Point o, Point a, Point b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool inTriangle(Point p, Point a, Point b, Point c) {
   float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-  bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+  bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
   return !(neg && pos);
 }
 
@@ -250,7 +258,8 @@ std::vector<Point> triangulate(std::vector<Point> poly) {
 }
 }  // namespace
 
-void Renderer::fillPolygon(const std::vector<Point>& pts, const Affine& m, Color c, float alpha, BlendMode blend) {
+void Renderer::fillPolygon(const std::vector<Point>& pts, const Affine& m, Color c, float alpha,
+                           BlendMode blend) {
   auto tris = triangulate(pts);
   Affine p = vp_.toPixels() * m;
   SDL_Color col = color(c, alpha);
@@ -263,8 +272,8 @@ void Renderer::fillPolygon(const std::vector<Point>& pts, const Affine& m, Color
   submit(v, nullptr, blend);
 }
 
-void Renderer::strokePolyline(const std::vector<Point>& pts, bool closed, float width, const Affine& m, Color c,
-                              float alpha, BlendMode blend, bool roundJoins) {
+void Renderer::strokePolyline(const std::vector<Point>& pts, bool closed, float width, const Affine& m,
+                              Color c, float alpha, BlendMode blend, bool roundJoins) {
   if (pts.size() < 2 || width <= 0) return;
   Affine p = vp_.toPixels() * m;
   float k = std::sqrt(std::fabs(p.a * p.d - p.b * p.c));
@@ -296,15 +305,16 @@ void Renderer::strokePolyline(const std::vector<Point>& pts, bool closed, float 
       Point o = q[i];
       for (int s = 0; s < segs; ++s) {
         float t0 = 6.2831853f * s / segs, t1 = 6.2831853f * (s + 1) / segs;
-        tri(o, {o.x + std::cos(t0) * half, o.y + std::sin(t0) * half}, {o.x + std::cos(t1) * half, o.y + std::sin(t1) * half});
+        tri(o, {o.x + std::cos(t0) * half, o.y + std::sin(t0) * half},
+            {o.x + std::cos(t1) * half, o.y + std::sin(t1) * half});
       }
     }
   }
   submit(v, nullptr, blend);
 }
 
-void Renderer::drawText(const TextStyle& style, const std::string& text, const Affine& m, float w, float h, Color c,
-                        float alpha, BlendMode blend) {
+void Renderer::drawText(const TextStyle& style, const std::string& text, const Affine& m, float w, float h,
+                        Color c, float alpha, BlendMode blend) {
   if (text.empty()) return;
   Affine p = vp_.toPixels() * m;
   float k = std::sqrt(std::fabs(p.a * p.d - p.b * p.c));  // pixels per geometry unit
@@ -317,7 +327,7 @@ void Renderer::drawText(const TextStyle& style, const std::string& text, const A
   if (it == texts_.end()) {
     CachedTexture ct;
     if (TTF_Font* f = fonts_.get(style.font, px)) {
-      int align = style.align == TextAlign::Center ? TTF_WRAPPED_ALIGN_CENTER
+      int align = style.align == TextAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
                   : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                     : TTF_WRAPPED_ALIGN_LEFT;
       TTF_SetFontWrappedAlign(f, align);
@@ -335,7 +345,9 @@ void Renderer::drawText(const TextStyle& style, const std::string& text, const A
   it->second.lastUsed = frame_;
   if (!it->second.tex) return;
   float tw = it->second.w * unitsPerPixel, th = it->second.h * unitsPerPixel;
-  float ox = style.align == TextAlign::Center ? (w - tw) * 0.5f : style.align == TextAlign::Right ? (w - tw) : 0;
+  float ox = style.align == TextAlign::Center  ? (w - tw) * 0.5f
+             : style.align == TextAlign::Right ? (w - tw)
+                                               : 0;
   (void)h;
   drawTexture(it->second.tex, nullptr, m * Affine::translate(ox, 0), tw, th, c, alpha, blend);
 }
@@ -346,8 +358,8 @@ void Renderer::drawPlaceholder(const std::string& label, const Affine& m, float 
   strokePolyline(box, true, 2, m, Color{0.45f, 0.45f, 0.5f, 1}, alpha, BlendMode::Normal);
   std::string name = std::filesystem::path(label).filename().string();
   TextStyle st{Fonts::kSystemFont, std::clamp(std::min(w, h) * 0.12f, 8.0f, 22.0f), TextAlign::Center, w};
-  drawText(st, name, m * Affine::translate(0, h * 0.5f - st.size * 0.6f), w, h, Color{0.2f, 0.2f, 0.25f, 1}, alpha,
-           BlendMode::Normal);
+  drawText(st, name, m * Affine::translate(0, h * 0.5f - st.size * 0.6f), w, h, Color{0.2f, 0.2f, 0.25f, 1},
+           alpha, BlendMode::Normal);
 }
 
 void Renderer::pushClip(const Bounds& content) {
@@ -407,8 +419,9 @@ SDL_Texture* Renderer::surfaceTexture(const void* owner, SDL_Surface* s, uint64_
     o.w = s->w;
     o.h = s->h;
   }
-  SDL_Surface* src =
-      s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* src = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                         ? s
+                         : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (src) SDL_UpdateTexture(o.tex, nullptr, src->pixels, src->pitch);
   if (src && src != s) SDL_FreeSurface(src);
   o.version = version;
@@ -455,8 +468,8 @@ Renderer* OffscreenTarget::begin(int w, int h, const Viewport& vp) {
     renderer_ = std::make_unique<Renderer>(sdl_, files_, fonts_);
   }
   if (view_) SDL_FreeSurface(view_);
-  view_ =
-      SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, w, h, 32, surface_->pitch, SDL_PIXELFORMAT_ARGB8888);
+  view_ = SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, w, h, 32, surface_->pitch,
+                                             SDL_PIXELFORMAT_ARGB8888);
   if (!view_) return nullptr;
   SDL_SetSurfaceBlendMode(view_, SDL_BLENDMODE_NONE);
   SDL_FillRect(view_, nullptr, 0);

@@ -28,7 +28,8 @@ void InAppAlertPresenter::present(int id, const AlertRequest& alert, std::functi
   auto message = std::make_shared<Text>(e_.fonts(), alert.message, Fonts::kSystemFont, 24, panelW - 60);
   message->align = TextAlign::Center;
   const float buttonH = 64;
-  const float panelH = 40 + title->height() + 16 + (alert.message.empty() ? 0 : message->height() + 24) + buttonH + 30;
+  const float panelH =
+      40 + title->height() + 16 + (alert.message.empty() ? 0 : message->height() + 24) + buttonH + 30;
 
   auto panel = make<Rect>(g.get(), panelW, panelH, 18);
   panel->setPosition(w / 2, h / 2);

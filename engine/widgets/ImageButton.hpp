@@ -25,7 +25,7 @@ struct ImageButtonParams {
   std::string id = "button";
   float width = 200, height = 100;
   std::string defaultFile;
-  std::string overFile;  // empty: the default picture, darkened, while held
+  std::string overFile;                       // empty: the default picture, darkened, while held
   ButtonHandler onPress, onRelease, onEvent;  // onEvent, when set, receives every phase instead
 };
 

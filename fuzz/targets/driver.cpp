@@ -33,7 +33,8 @@ PIMBOLO_FUZZ_TARGET(driver) {
       const double v = std::strtod(word.c_str(), &end);
       if (end != word.c_str() && std::fabs(v) > 10000 && std::fabs(v) <= 86400000) slow = true;
     }
-    if (slow && (cmd == "wait" || cmd == "drag" || cmd == "dragid" || cmd == "until" || cmd == "settle")) continue;
+    if (slow && (cmd == "wait" || cmd == "drag" || cmd == "dragid" || cmd == "until" || cmd == "settle"))
+      continue;
     d.runLine(line);
   }
   button->removeSelf();

@@ -9,8 +9,8 @@ PIMBOLO_FUZZ_TARGET(settings) {
   fuzz::World& w = fuzz::World::get();
   w.reset();
   w.writeDocument("settings.json", fuzz::text(data, size));
-  engine::Settings s =
-      engine::Settings::load(w.documents() / "settings.json", app::settingsSchema(), engine::mapEnvironment({}));
+  engine::Settings s = engine::Settings::load(w.documents() / "settings.json", app::settingsSchema(),
+                                              engine::mapEnvironment({}));
   s.describe();
   return 0;
 }

@@ -4,12 +4,12 @@
 #include <set>
 #include <stdexcept>
 
-#include "support/AppHarness.hpp"
 #include "app/ErrorController.hpp"
 #include "app/ErrorViewUI.hpp"
 #include "app/ProjectModules.hpp"
 #include "app/game/AppData.hpp"
 #include "app/game/GamesList.hpp"
+#include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
 
 using app::ErrorController;
@@ -70,12 +70,14 @@ TEST(CrashText, CleaningForAnalyticsKeepsLettersDigitsBlanksAndNonAscii) {
 
 TEST(CrashText, TheResourceFolderLeavesTheShownTextsAsPlainText) {
   const std::vector<std::string> folders = {"/opt/pimbolo-2.6/res.d/"};
-  EXPECT_EQ(ErrorViewUI::withoutFolders(
-                "/opt/pimbolo-2.6/res.d/game/parameters.json: parse error at line 3; /opt/pimbolo-2.6/res.d/x",
-                folders),
-            "game/parameters.json: parse error at line 3; x");
+  EXPECT_EQ(
+      ErrorViewUI::withoutFolders(
+          "/opt/pimbolo-2.6/res.d/game/parameters.json: parse error at line 3; /opt/pimbolo-2.6/res.d/x",
+          folders),
+      "game/parameters.json: parse error at line 3; x");
   // The dot and the dash are not patterns: a look-alike path stays.
-  EXPECT_EQ(ErrorViewUI::withoutFolders("/opt/pimbolo_2x6/resxd/game", folders), "/opt/pimbolo_2x6/resxd/game");
+  EXPECT_EQ(ErrorViewUI::withoutFolders("/opt/pimbolo_2x6/resxd/game", folders),
+            "/opt/pimbolo_2x6/resxd/game");
   EXPECT_EQ(ErrorViewUI::withoutFolders("unchanged", {}), "unchanged");
 }
 
@@ -141,7 +143,8 @@ TEST(CrashScreen, TheReportMailCarriesTheUnshortenedMessageAndTrace) {
   h.toMenu();
   const std::string folder = h.kept.errorController.resourceFolders().front();
   const std::string message = folder + "game/parameters.json: unexpected \"end\" of input";
-  const std::string trace = "in timer\n\t" + folder + "game/parameters.json at line 7\n" + std::string(3000, 'x');
+  const std::string trace =
+      "in timer\n\t" + folder + "game/parameters.json at line 7\n" + std::string(3000, 'x');
   h.engine->runtime().reportError(message, trace);
   ErrorViewUI* screen = h.kept.errorController.crashScreen();
   ASSERT_TRUE(screen);
@@ -303,9 +306,9 @@ TEST(SoftRestart, WaitsForASceneChangeUnderWay) {
 
 TEST(CrashScreen, AHeadlessScriptRaisesAnErrorSendsTheReportAndCloses) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run = testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents",
-                                                         docs.path().string(), "--script",
-                                                         std::string(PIMBOLO_TEST_DATA) + "/app/crash_report.txt"});
+  testsupport::ProgramRun run =
+      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
+                               std::string(PIMBOLO_TEST_DATA) + "/app/crash_report.txt"});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
             "scene: scene.MainScrollMenu\n"

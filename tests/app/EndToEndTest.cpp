@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "support/AppHarness.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/game/NavigationParameters.hpp"
 #include "app/scene/PlaceholderScene.hpp"
+#include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
 
 using apptest::Harness;
@@ -15,9 +15,9 @@ namespace nav = app::NavigationParameters;
 
 TEST(EndToEnd, HeadlessScriptWinsTwoSpellingRoundsAndGoesHome) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run = testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents",
-                                                         docs.path().string(), "--script",
-                                                         std::string(PIMBOLO_TEST_DATA) + "/app/spelling_rounds.txt"});
+  testsupport::ProgramRun run =
+      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
+                               std::string(PIMBOLO_TEST_DATA) + "/app/spelling_rounds.txt"});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
             "scene: scene.MainScrollMenu\n"
@@ -36,8 +36,9 @@ TEST(EndToEnd, HeadlessScriptWinsTwoSpellingRoundsAndGoesHome) {
 TEST(EndToEnd, QuittingDuringTheFadeIntoAnActivityEndsCleanly) {
   testsupport::TempDir docs;
   testsupport::writeText(docs / "quit.txt", "wait 12000\ntapid kitchen_game\nwait 100\nquit\n");
-  testsupport::ProgramRun run = testsupport::runProgram(
-      {PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script", (docs / "quit.txt").string()});
+  testsupport::ProgramRun run =
+      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
+                               (docs / "quit.txt").string()});
   EXPECT_EQ(run.status, 0) << run.errors;
 }
 

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "support/AppHarness.hpp"
 #include "app/AppSettings.hpp"
 #include "app/Host.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Mask.hpp"
 #include "engine/display/Shapes.hpp"
+#include "support/AppHarness.hpp"
 #include "support/Images.hpp"
 #include "support/MissingAssets.hpp"
 
@@ -86,8 +86,9 @@ TEST(Host, FoldersFollowTheOptionsAndTheUsersDataFolder) {
 
 TEST(Host, SettingsComeFromTheAppsFileKeysAndEnvironmentPrefix) {
   TempDir home;
-  testsupport::writeText(home / "config/pimbolo/settings.json",
-                         R"({"relay_base_url": "https://relay.file", "store_page_url_google": "https://store.file",
+  testsupport::writeText(
+      home / "config/pimbolo/settings.json",
+      R"({"relay_base_url": "https://relay.file", "store_page_url_google": "https://store.file",
                              "http_timeout_ms": 1200})");
   app::HostOptions o;
   o.headless = true;

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "support/AppHarness.hpp"
 #include "app/NotificationController.hpp"
+#include "support/AppHarness.hpp"
 #include "support/StandIn.hpp"
 
 using app::NotificationController;

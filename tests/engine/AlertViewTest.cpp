@@ -1,10 +1,9 @@
-#include "engine/widgets/AlertView.hpp"
-
 #include <gtest/gtest.h>
 
 #include "engine/display/Shapes.hpp"
-#include "engine/native/DesktopNative.hpp"
 #include "engine/headless/Driver.hpp"
+#include "engine/native/DesktopNative.hpp"
+#include "engine/widgets/AlertView.hpp"
 #include "support/Images.hpp"
 #include "support/TempDir.hpp"
 
@@ -33,7 +32,8 @@ TEST(AlertView, AButtonAnswersOnceAndTheBackdropBlocksWhatIsBeneath) {
 
   InAppAlertPresenter presenter(e);
   std::vector<int> pressed;
-  presenter.present(7, AlertRequest{"Coming Soon!", "", {"Later", "OK"}}, [&](int i) { pressed.push_back(i); });
+  presenter.present(7, AlertRequest{"Coming Soon!", "", {"Later", "OK"}},
+                    [&](int i) { pressed.push_back(i); });
   e.touch().tap(5, 5);
   EXPECT_EQ(beneath, 0);
   auto* ok = findId(e.stage(), "alert_button_1");

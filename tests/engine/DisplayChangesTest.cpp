@@ -54,21 +54,33 @@ TEST_F(Changes, EveryKindOfChangeAsksForOneFrameAndASameValueNone) {
       {"visibility", [&] { rect->isVisible = false; }},
       {"anchor", [&] { rect->anchorX = 0; }},
       {"size", [&] { rect->setSize(50, 60); }},
-      {"fill", [&] { rect->setFillColor({1, 0, 0, 1}); }},
+      {"fill",
+       [&] {
+         rect->setFillColor({1, 0, 0, 1});
+       }},
       {"stroke width", [&] { rect->paint.strokeWidth = 3; }},
       {"corner", [&] { rect->cornerRadius = 4; }},
       {"text", [&] { text->setText("two"); }},
       {"font size", [&] { text->setFontSize(30); }},
-      {"text colour", [&] { text->setFillColor({0, 0, 1, 1}); }},
+      {"text colour",
+       [&] {
+         text->setFillColor({0, 0, 1, 1});
+       }},
       {"picture", [&] { image->setName("assets/b.png"); }},
-      {"tint", [&] { image->setFillColor({0.5f, 0.5f, 0.5f, 1}); }},
+      {"tint",
+       [&] {
+         image->setFillColor({0.5f, 0.5f, 0.5f, 1});
+       }},
       {"line point", [&] { line->append(20, 0); }},
       {"paint", [&] { layer->paint(std::make_shared<Rect>(10, 10)); }},
       {"mask", [&] { image->setMask(std::make_shared<Mask>(files, "assets/mask.png")); }},
       {"new child", [&] { make<Rect>(group.get(), 5, 5); }},
       {"child removed", [&] { text->removeSelf(); }},
       {"order", [&] { rect->toFront(); }},
-      {"background", [&] { e.background = Color{0, 0, 0, 1}; }},
+      {"background",
+       [&] {
+         e.background = Color{0, 0, 0, 1};
+       }},
   };
   for (const Case& c : cases) {
     c.change();

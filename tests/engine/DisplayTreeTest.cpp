@@ -127,8 +127,9 @@ struct ContentCase {
 };
 
 TEST(DisplayTree, ContentAreaFollowsTheScreensAspect) {
-  for (auto c : {ContentCase{1024, 768, 960, 720}, ContentCase{2048, 1536, 960, 720}, ContentCase{960, 640, 960, 640},
-                 ContentCase{1920, 1080, 640.f * 16 / 9, 640}, ContentCase{1460, 720, 640.f * 1460 / 720, 640}}) {
+  for (auto c :
+       {ContentCase{1024, 768, 960, 720}, ContentCase{2048, 1536, 960, 720}, ContentCase{960, 640, 960, 640},
+        ContentCase{1920, 1080, 640.f * 16 / 9, 640}, ContentCase{1460, 720, 640.f * 1460 / 720, 640}}) {
     ContentSize s = contentSizeFor(c.w, c.h);
     EXPECT_NEAR(s.width, c.cw, 0.01) << c.w << "x" << c.h;
     EXPECT_NEAR(s.height, c.ch, 0.01) << c.w << "x" << c.h;

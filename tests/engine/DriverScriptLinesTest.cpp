@@ -97,13 +97,15 @@ TEST_F(DriverFixture, DragidWithAPatternThatIsNoRegularExpressionStopsTheScriptA
   Log log;
   square("fish_1", 100, 100, &log);
   square("basket", 500, 400);
-  for (const char* pattern : {"fish_(\\d+", "fish_[9-1]", "fish_\\d{3,1}", "*fish", "fish_\\", "fish_(?<n>\\d)"}) {
+  for (const char* pattern :
+       {"fish_(\\d+", "fish_[9-1]", "fish_\\d{3,1}", "*fish", "fish_\\", "fish_(?<n>\\d)"}) {
     SCOPED_TRACE(pattern);
     testing::internal::CaptureStderr();
     EXPECT_EQ(d.runText(std::string("wait 1\ndragid ") + pattern + " basket 300\ntapid basket\n"), 2);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("script line 2: dragid: " + std::string(pattern) + " is not a usable regular expression"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("script line 2: dragid: " + std::string(pattern) + " is not a usable regular expression"),
+        std::string::npos)
         << err;
   }
   EXPECT_TRUE(log.empty());

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,9 +6,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <thread>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
@@ -137,8 +136,8 @@ TEST(Driver, SigtermStopsAHeadlessRunAndSizesAreBounded) {
   pid_t pid = ::fork();
   if (pid == 0) {
     if (!std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
-    ::execl(PIMBOLO_BINARY, PIMBOLO_BINARY, "--headless", "--documents", docs.c_str(), "--script", scriptPath.c_str(),
-            static_cast<char*>(nullptr));
+    ::execl(PIMBOLO_BINARY, PIMBOLO_BINARY, "--headless", "--documents", docs.c_str(), "--script",
+            scriptPath.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ASSERT_GT(pid, 0);
@@ -151,8 +150,10 @@ TEST(Driver, SigtermStopsAHeadlessRunAndSizesAreBounded) {
   EXPECT_NE(testsupport::readText(errPath).find("script: stopped by signal 15"), std::string::npos);
 
   std::ofstream(dir / "s.txt") << "scene\n";
-  for (const char* size : {"40000x40000", "8193x100", "1024x768junk", "0x10", "x10", "1024x", "99999999999x1"}) {
-    auto run = testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--size", size, "--script", (dir / "s.txt").string()});
+  for (const char* size :
+       {"40000x40000", "8193x100", "1024x768junk", "0x10", "x10", "1024x", "99999999999x1"}) {
+    auto run = testsupport::runProgram(
+        {PIMBOLO_BINARY, "--headless", "--size", size, "--script", (dir / "s.txt").string()});
     EXPECT_EQ(run.status, 2) << size;
   }
 }
@@ -161,8 +162,8 @@ TEST(Driver, TheBinaryRunsAScriptHeadlessAndGivesTheSameTreeEachTime) {
   testsupport::TempDir tmp;
   fs::path dir = tmp.path();
   std::ofstream(dir / "s.txt") << "wait 500\ntree " << (dir / "a.json").string() << "\nscene\n";
-  const std::vector<std::string> args = {PIMBOLO_BINARY, "--headless", "--size", "1024x768", "--script",
-                                         (dir / "s.txt").string()};
+  const std::vector<std::string> args = {PIMBOLO_BINARY, "--headless", "--size",
+                                         "1024x768",     "--script",   (dir / "s.txt").string()};
   testsupport::ProgramRun run = testsupport::runProgram(args);
   ASSERT_EQ(run.status, 0) << run.errors;
   std::ifstream first(dir / "a.json");

@@ -304,8 +304,7 @@ TEST(AssetGenerator, WritesTheSameBytesOnEveryRun) {
   });
   std::ofstream(dir / "manifest/test.json") << json{{"assets", assets}}.dump();
   std::string out;
-  for (const char* run : {"one", "two"})
-    ASSERT_EQ(runGenerator(dir / "manifest", dir / run, out), 0) << out;
+  for (const char* run : {"one", "two"}) ASSERT_EQ(runGenerator(dir / "manifest", dir / run, out), 0) << out;
   for (const char* f : {"noise.mp3", "bell.caf"}) {
     ASSERT_TRUE(fs::is_regular_file(dir / "one" / f)) << f;
     EXPECT_EQ(testsupport::readText(dir / "one" / f), testsupport::readText(dir / "two" / f)) << f;

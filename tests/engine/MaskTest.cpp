@@ -135,7 +135,8 @@ TEST_F(MaskFixture, MaskedChildInsideMaskedGroup) {
 TEST_F(MaskFixture, TouchesReachAMaskedGroupOnlyOnWhite) {
   auto g = std::static_pointer_cast<Group>(maskedGroup(*engine));
   g->setMask(std::make_shared<Mask>(*files, "assets/mask.png"));
-  auto layer = make<PaintLayer>(g.get(), *files, engine->fonts(), 200, 100);  // a layer in the group, as strokes lie
+  auto layer =
+      make<PaintLayer>(g.get(), *files, engine->fonts(), 200, 100);  // a layer in the group, as strokes lie
   std::vector<std::string> got;
   g->addTouchListener([&](const TouchEvent& e) {
     got.push_back(std::to_string(int(e.x)));

@@ -1,10 +1,9 @@
-#include "engine/core/Runtime.hpp"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/display/Shapes.hpp"
 
 using namespace engine;
@@ -39,9 +38,11 @@ TEST(Runtime, TimersFireAtTheirDueTimeInOrder) {
 TEST(Runtime, RepeatCountsAndForever) {
   Runtime rt;
   std::vector<int> counts;
-  rt.performWithDelay(100, [&](TimerEvent& e) { counts.push_back(e.count); }, 3);
+  rt.performWithDelay(
+      100, [&](TimerEvent& e) { counts.push_back(e.count); }, 3);
   int forever = 0;
-  auto f = rt.performWithDelay(50, [&] { ++forever; }, 0);
+  auto f = rt.performWithDelay(
+      50, [&] { ++forever; }, 0);
   rt.advance(1000);
   EXPECT_EQ(counts, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(forever, 20);
@@ -65,11 +66,14 @@ TEST(Runtime, CancellingInsideCallbacks) {
   Runtime rt;
   int a = 0, b = 0;
   TimerHandle tb;
-  TimerHandle ta = rt.performWithDelay(100, [&] {
-    ++a;
-    ta->cancel();  // cancels its own repetition
-    tb->cancel();  // and a timer due at the same moment
-  }, 0);
+  TimerHandle ta = rt.performWithDelay(
+      100,
+      [&] {
+        ++a;
+        ta->cancel();  // cancels its own repetition
+        tb->cancel();  // and a timer due at the same moment
+      },
+      0);
   tb = rt.performWithDelay(100, [&] { ++b; });
   rt.advance(500);
   EXPECT_EQ(a, 1);

@@ -42,7 +42,8 @@ TEST(SettingsTest, EveryAddressAndKeyIsEmptyByDefault) {
 
 TEST(SettingsTest, TheAppsKeysStandBesideThePlatformsAndItsPrefixNamesTheEnvironment) {
   // Without a schema only the platform's keys exist and no environment is read.
-  Settings bare = Settings::load({}, {}, mapEnvironment({{"APP_HTTP_TIMEOUT_MS", "5"}, {"HTTP_TIMEOUT_MS", "6"}}));
+  Settings bare =
+      Settings::load({}, {}, mapEnvironment({{"APP_HTTP_TIMEOUT_MS", "5"}, {"HTTP_TIMEOUT_MS", "6"}}));
   EXPECT_EQ(bare.findKey(kRelayBaseUrl), nullptr);
   EXPECT_FALSE(bare.set(kRelayBaseUrl, "https://x"));
   EXPECT_EQ(bare.integer(setting::kHttpTimeoutMs), 30000);
@@ -77,9 +78,8 @@ TEST(SettingsTest, EnvironmentOverridesFileOverridesDefault) {
     "http_timeout_ms": 1500,
     "allow_xdg_open": true
   })");
-  auto env = mapEnvironment({{"APP_PUSH_BASE_URL", "https://push.env"},
-                             {"APP_ALLOW_XDG_OPEN", "0"},
-                             {"APP_IMAGE_API_KEY", "k3y"}});
+  auto env = mapEnvironment(
+      {{"APP_PUSH_BASE_URL", "https://push.env"}, {"APP_ALLOW_XDG_OPEN", "0"}, {"APP_IMAGE_API_KEY", "k3y"}});
   Settings s = Settings::load(tmp / "settings.json", appSchema(), env);
   EXPECT_EQ(s.string(kRelayBaseUrl), "https://relay.file");  // file
   EXPECT_EQ(s.string(kPushBaseUrl), "https://push.env");     // environment beats file
@@ -115,7 +115,8 @@ TEST(SettingsTest, BadInputGivesALineAndDefaultsAndNeverShowsASecret) {
     SCOPED_TRACE(c.file);
     writeText(tmp / "s.json", c.file);
     ::testing::internal::CaptureStderr();
-    Settings s = Settings::load(tmp / "s.json", appSchema(), mapEnvironment({{"APP_HTTP_TIMEOUT_MS", "soon"}}));
+    Settings s =
+        Settings::load(tmp / "s.json", appSchema(), mapEnvironment({{"APP_HTTP_TIMEOUT_MS", "soon"}}));
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(c.expectLine), std::string::npos) << err;
     EXPECT_NE(err.find("http_timeout_ms"), std::string::npos) << err;

@@ -59,7 +59,8 @@ TEST_F(StoredFileTest, EveryKindOfBadFileIsNamedSetAsideAndTheOthersAreUntouched
     EXPECT_FALSE(v.has_value());
     // One line, naming the file and where it went.
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_NE(err.find(std::string("q.json ") + c.line + "; set aside as q.json.bad"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::string("q.json ") + c.line + "; set aside as q.json.bad"), std::string::npos)
+        << err;
     EXPECT_FALSE(fs::exists(docs / "q.json"));
     EXPECT_EQ(readText(docs / "q.json.bad"), c.content);
     fs::remove(docs / "q.json.bad");
@@ -90,8 +91,9 @@ TEST_F(StoredFileTest, HugeFoldersPipesAndEarlierSetAsideFiles) {
   writeText(docs / "AppData.txt/inner/x", "kept");
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(files.loadStored("AppData.txt").has_value());
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("AppData.txt is a folder; set aside as AppData.txt.bad"),
-            std::string::npos);
+  EXPECT_NE(
+      ::testing::internal::GetCapturedStderr().find("AppData.txt is a folder; set aside as AppData.txt.bad"),
+      std::string::npos);
   EXPECT_EQ(readText(docs / "AppData.txt.bad/inner/x"), "kept");
   EXPECT_TRUE(files.write("AppData.txt", "{}"));
 
@@ -105,7 +107,8 @@ TEST_F(StoredFileTest, HugeFoldersPipesAndEarlierSetAsideFiles) {
   ASSERT_EQ(::mkfifo((docs / "pipe.json").c_str(), 0644), 0);
   ::testing::internal::CaptureStderr();
   EXPECT_FALSE(files.loadStored("pipe.json").has_value());
-  EXPECT_NE(::testing::internal::GetCapturedStderr().find("pipe.json is not a regular file"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("pipe.json is not a regular file"),
+            std::string::npos);
 }
 
 TEST_F(StoredFileTest, AnUnreadableFileIsSetAsideAndOneThatCannotBeIsNeverWrittenOver) {
@@ -169,7 +172,8 @@ TEST(StoredTemporariesTest, TemporariesOfEndedRunsAreSweptOthersStay) {
   EXPECT_EQ(files.sweepStaleTemporaries(), 2u);
   EXPECT_FALSE(fs::exists(docs / ".AppData.txt.tmp-999999999-0"));
   EXPECT_FALSE(fs::exists(docs / "outbox/.mail-1.eml.tmp-999999999-3"));
-  for (auto name : {mine, std::string("tmp-999999999-0"), std::string(".AppData.txt.tmp-x-0"), std::string("AppData.txt")})
+  for (auto name : {mine, std::string("tmp-999999999-0"), std::string(".AppData.txt.tmp-x-0"),
+                    std::string("AppData.txt")})
     EXPECT_TRUE(fs::exists(docs / name)) << name;
 }
 

@@ -1,8 +1,7 @@
-#include "engine/input/Touch.hpp"
-
 #include <gtest/gtest.h>
 
 #include "engine/display/Shapes.hpp"
+#include "engine/input/Touch.hpp"
 
 using namespace engine;
 
@@ -190,7 +189,7 @@ TEST(Touch, ALostTouchIsReleasedByANewBeginOrCancelAll) {
   f.touch.inject(TouchEvent::Began, 110, 10, 0);
   f.touch.inject(TouchEvent::Ended, 110, 10, 0);
   EXPECT_EQ(f.log, (std::vector<std::string>{"a:began"}));  // held: the other finger is ignored
-  f.touch.inject(TouchEvent::Began, 110, 10, 7);  // the same id begins again
+  f.touch.inject(TouchEvent::Began, 110, 10, 7);            // the same id begins again
   f.touch.inject(TouchEvent::Ended, 110, 10, 7);
   EXPECT_EQ(f.log, (std::vector<std::string>{"a:began", "a:cancelled", "b:began", "b:ended"}));
 

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "support/AppHarness.hpp"
 #include "app/game/Game.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/scene/PlayingLevelSelection.hpp"
+#include "support/AppHarness.hpp"
 
 namespace apptest {
 

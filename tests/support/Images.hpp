@@ -31,7 +31,8 @@ inline Rgba pixelAt(const std::string& png, int x, int y) {
 }
 
 // Writes a w x h PNG filled with one colour (a stand-in picture for tests).
-inline bool writeSolidPng(const std::filesystem::path& path, int w, int h, Uint8 r, Uint8 g, Uint8 b, Uint8 a = 255) {
+inline bool writeSolidPng(const std::filesystem::path& path, int w, int h, Uint8 r, Uint8 g, Uint8 b,
+                          Uint8 a = 255) {
   std::filesystem::create_directories(path.parent_path());
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
   SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, a));

@@ -39,9 +39,9 @@ void ExampleActivity::buildRound() {
   content().removeAllChildren();
   const Geometry& geo = services().geometry;
   GamePtr game = services().GameController->getCurrentGame();
-  auto label = engine::make<engine::Text>(&content(), services().engine.fonts(),
-                                          game ? "level " + std::to_string(game->getCurrentLevel()) : "",
-                                          "", 26);
+  auto label =
+      engine::make<engine::Text>(&content(), services().engine.fonts(),
+                                 game ? "level " + std::to_string(game->getCurrentLevel()) : "", "", 26);
   label->id = "example_level";
   label->setPosition(geo._w, geo._h - 120);
   auto star = engine::make<engine::Rect>(&content(), 120, 120, 24);

@@ -7,8 +7,8 @@
 
 #include "ExampleActivity.hpp"
 #include "ExampleRecord.hpp"
-#include "support/AppHarness.hpp"
 #include "app/game/GamesList.hpp"
+#include "support/AppHarness.hpp"
 
 using app::example::ExampleActivity;
 using apptest::Harness;

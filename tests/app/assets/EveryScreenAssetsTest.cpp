@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/AppHarness.hpp"
 #include "app/game/NavigationParameters.hpp"
 #include "app/scene/ParentsGuide.hpp"
+#include "support/AppHarness.hpp"
 #include "support/MissingAssets.hpp"
 
 using apptest::Harness;

@@ -7,12 +7,12 @@
 #include <map>
 #include <set>
 
-#include "support/AppHarness.hpp"
 #include "app/game/ActivityRecord.hpp"
 #include "app/game/NavigationParameters.hpp"
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/scene/ParentsGuide.hpp"
 #include "app/scene/Splash.hpp"
+#include "support/AppHarness.hpp"
 
 using apptest::Harness;
 namespace nav = app::NavigationParameters;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/AppHarness.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/utilities/SoundController.hpp"
 #include "engine/display/Text.hpp"
+#include "support/AppHarness.hpp"
 
 using apptest::Harness;
 using apptest::HarnessOptions;

@@ -2,7 +2,6 @@
 // numbers at the ends of their range are read without overflow.
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,9 +12,9 @@
 #include <random>
 #include <thread>
 
-#include "support/AppHarness.hpp"
 #include "app/game/AppData.hpp"
 #include "app/utilities/utilities.hpp"
+#include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
@@ -33,7 +32,8 @@ TEST(StoredFiles, ABadStoreIsSetAsideAndTheAppStartsWithItsDefaultsAlone) {
     const char* line;
   };
   const Case cases[] = {
-      {"truncated", "{\"number_of_app_launches\": 41, \"installation_info\": {\"installation_t", "is not valid JSON"},
+      {"truncated", "{\"number_of_app_launches\": 41, \"installation_info\": {\"installation_t",
+       "is not valid JSON"},
       {"a list", "[1, 2, 3]", "is not an object"},
       {"deep", std::string(100000, '[') + std::string(100000, ']'), "nests deeper than"},
       {"binary", std::string("\0\xff\xfe PK\x03\x04", 9), "is not valid JSON"},
@@ -102,8 +102,8 @@ pid_t startBinary(const fs::path& docs, const fs::path& script) {
   if (pid == 0) {
     ::setenv("PIMBOLO_RELAY_BASE_URL", "http://127.0.0.1:1", 1);  // every event is queued
     if (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)) ::_exit(127);
-    ::execl(PIMBOLO_BINARY, PIMBOLO_BINARY, "--headless", "--documents", docs.c_str(), "--script", script.c_str(),
-            static_cast<char*>(nullptr));
+    ::execl(PIMBOLO_BINARY, PIMBOLO_BINARY, "--headless", "--documents", docs.c_str(), "--script",
+            script.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
   return pid;
@@ -129,7 +129,8 @@ TEST(StoredFiles, AKillDuringWritesLeavesEveryFileWholeAndTheNextStartUsesTheLas
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<int> moment(50, 1500);
-  const char* stored[] = {"AppData.txt", "gameslist.txt", "notifications.json", "failed_amplitude_request_data.json"};
+  const char* stored[] = {"AppData.txt", "gameslist.txt", "notifications.json",
+                          "failed_amplitude_request_data.json"};
   long long launches = 0;
   for (int kill = 0; kill < 15; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
@@ -147,7 +148,8 @@ TEST(StoredFiles, AKillDuringWritesLeavesEveryFileWholeAndTheNextStartUsesTheLas
     for (const auto& e : fs::directory_iterator(docs))
       EXPECT_EQ(e.path().filename().string().find(".bad"), std::string::npos) << e.path();
     if (fs::exists(docs / "AppData.txt"))
-      launches = nlohmann::json::parse(readText(docs / "AppData.txt"))["number_of_app_launches"].get<long long>();
+      launches =
+          nlohmann::json::parse(readText(docs / "AppData.txt"))["number_of_app_launches"].get<long long>();
   }
   EXPECT_GT(launches, 0);
 

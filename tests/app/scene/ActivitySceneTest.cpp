@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/AppHarness.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/scene/ActivityScene.hpp"
 #include "app/utilities/Congratulations.hpp"
 #include "app/utilities/SoundController.hpp"
 #include "engine/display/Shapes.hpp"
+#include "support/AppHarness.hpp"
 
 using apptest::Harness;
 using namespace app;

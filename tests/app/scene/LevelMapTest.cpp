@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <memory>
 
-#include "support/AppHarness.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/scene/PlayingLevelSelection.hpp"
@@ -12,6 +11,7 @@
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
 #include "engine/widgets/ScrollView.hpp"
+#include "support/AppHarness.hpp"
 #include "support/AppSteps.hpp"
 #include "support/MissingAssets.hpp"
 #include "support/RunCommand.hpp"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <set>
 
-#include "support/AppHarness.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/game/NavigationParameters.hpp"
@@ -20,14 +19,15 @@
 #include "app/utilities/utilities.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/widgets/ScrollView.hpp"
+#include "support/AppHarness.hpp"
 #include "support/AppSteps.hpp"
 #include "support/RunCommand.hpp"
 #include "support/WidgetBench.hpp"
 
 using app::GameThumbnail;
 using app::MainScrollMenu;
-using apptest::Harness;
 using apptest::goHome;
+using apptest::Harness;
 using apptest::HarnessOptions;
 using engine::Point;
 using engine::TouchEvent;
@@ -431,9 +431,9 @@ TEST(GameThumbnail, ResetPutsTheAnimationsBackToTheirFirstLook) {
 // One thumbnail of each of the 13 rows, through the binary and the driver's tapid.
 TEST(MainMenu, HeadlessScriptOpensOneActivityOfEveryRow) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run = testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents",
-                                                         docs.path().string(), "--script",
-                                                         std::string(PIMBOLO_TEST_DATA) + "/app/menu_rows.txt"});
+  testsupport::ProgramRun run =
+      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
+                               std::string(PIMBOLO_TEST_DATA) + "/app/menu_rows.txt"});
   EXPECT_EQ(run.status, 0) << run.errors;
   const std::string& out = run.output;
   const char* scenes[] = {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/AppHarness.hpp"
 #include "app/config.hpp"
 #include "app/game/AppData.hpp"
 #include "app/scene/ParentsGuide.hpp"
@@ -9,6 +8,7 @@
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/widgets/ScrollView.hpp"
+#include "support/AppHarness.hpp"
 #include "support/MissingAssets.hpp"
 
 using app::ParentsGuide;

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "support/AppHarness.hpp"
 #include "app/NotificationController.hpp"
 #include "app/scene/Splash.hpp"
 #include "app/utilities/SoundController.hpp"
+#include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
 #include "support/StandIn.hpp"
 
@@ -172,9 +172,9 @@ TEST(Splash, ColdStartFromADeepLink) {
   };
   for (const auto& c : cases) {
     testsupport::TempDir docs;
-    testsupport::ProgramRun run =
-        testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--open-url",
-                                 c.url, "--script", std::string(PIMBOLO_TEST_DATA) + "/app/splash_leaves.txt"});
+    testsupport::ProgramRun run = testsupport::runProgram(
+        {PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--open-url", c.url, "--script",
+         std::string(PIMBOLO_TEST_DATA) + "/app/splash_leaves.txt"});
     EXPECT_EQ(run.status, 0) << c.url << "\n" << run.errors;
     EXPECT_EQ(run.output, "scene: scene.Splash\nscene: " + c.scene + "\n") << c.url;
   }

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "support/AppHarness.hpp"
 #include "app/game/AppData.hpp"
 #include "app/sceneWidgets/RateFeedbackPopup.hpp"
 #include "app/sceneWidgets/RatePopups.hpp"
 #include "app/sceneWidgets/RateUsPopup.hpp"
 #include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/utilities.hpp"
+#include "support/AppHarness.hpp"
 #include "support/MissingAssets.hpp"
 
 using app::RatePopupFrame;

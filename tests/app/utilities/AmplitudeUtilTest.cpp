@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
-#include "support/AppHarness.hpp"
 #include "app/AppSettings.hpp"
 #include "app/utilities/AmplitudeUtil.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Platform.hpp"
+#include "support/AppHarness.hpp"
 #include "support/StandIn.hpp"
 #include "support/TempDir.hpp"
 
@@ -49,7 +49,8 @@ struct Relay {
     server.setDefault("POST", "/logEvent", Reply(200, "{\"code\": 200}", "application/json"));
     env.emplace("PIMBOLO_RELAY_BASE_URL", server.url());
     env.emplace("PIMBOLO_DEVICE_ID", "dev-1");
-    files = std::make_unique<engine::Files>(app::builtInResourceDirs(), (sharedDocs ? *sharedDocs : docs).path());
+    files =
+        std::make_unique<engine::Files>(app::builtInResourceDirs(), (sharedDocs ? *sharedDocs : docs).path());
     engine::PlatformOptions po;
     po.profile = profile;
     po.headless = true;
@@ -295,7 +296,8 @@ TEST(AmplitudeUtil, AnUnreadableQueueCountsAsEmpty) {
   ::testing::internal::CaptureStderr();
   r.init();
   std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("failed_amplitude_request_data.json is not valid JSON; set aside"), std::string::npos) << err;
+  EXPECT_NE(err.find("failed_amplitude_request_data.json is not valid JSON; set aside"), std::string::npos)
+      << err;
   EXPECT_EQ(readText(path.string() + ".bad"), "[{\"body\": ");  // kept, not overwritten
   EXPECT_FALSE(r.amp->resendUnderWay());
   r.amp->logEvent("late");

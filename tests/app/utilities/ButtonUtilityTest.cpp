@@ -1,7 +1,6 @@
-#include "app/utilities/ButtonUtility.hpp"
-
 #include <gtest/gtest.h>
 
+#include "app/utilities/ButtonUtility.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/files/Files.hpp"
 

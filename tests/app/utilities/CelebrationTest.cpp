@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/AppHarness.hpp"
 #include "app/utilities/Congratulations.hpp"
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/utilities.hpp"
+#include "support/AppHarness.hpp"
 #include "support/MissingAssets.hpp"
 
 using app::Congratulations;

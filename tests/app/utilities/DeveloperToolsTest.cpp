@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/AppHarness.hpp"
 #include "app/utilities/memoryAnalytics.hpp"
 #include "app/utilities/test.hpp"
+#include "support/AppHarness.hpp"
 
 using app::DeveloperModule;
 using app::MemoryOverlay;

@@ -2,13 +2,13 @@
 
 #include <sstream>
 
-#include "support/AppHarness.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/scene/ParentsGuide.hpp"
 #include "app/sceneWidgets/ParentalButtons.hpp"
 #include "app/utilities/ParentalGate.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/headless/Driver.hpp"
+#include "support/AppHarness.hpp"
 #include "support/MissingAssets.hpp"
 
 using app::ParentalGate;

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/AppHarness.hpp"
 #include "app/game/AppData.hpp"
 #include "app/utilities/SoundController.hpp"
+#include "support/AppHarness.hpp"
 
 using app::SoundController;
 using apptest::Harness;
