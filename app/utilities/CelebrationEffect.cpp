@@ -9,11 +9,13 @@ namespace app {
 
 CelebrationEffect::CelebrationEffect(Services& services, std::shared_ptr<engine::Group> group,
                                      Settings settings)
-    : s_(services), group_(std::move(group)), settings_(std::move(settings)) {}
+    : s_(services),
+      group_(std::move(group)),
+      settings_(std::move(settings)),
+      tasks_(services.engine.runtime(), group_.get()) {}
 
 void CelebrationEffect::load() {
   Utility& u = *s_.utility;
-  engine::Runtime& rt = s_.engine.runtime();
   // Columns every 50 units; a wide content area also uses the four right of 1100.
   const int lastColumn = s_.geometry._W > 1200 ? 26 : 22;
   const Settings& st = settings_;
@@ -38,7 +40,7 @@ void CelebrationEffect::load() {
     engine::TransitionParams travel;
     travel.y = st.endY;
     travel.time = time;
-    item->trans = rt.to(item, travel);
+    item->trans = tasks_.to(item, travel);
     rock(item);
     if (st.popsOnTouch) {
       std::weak_ptr<CelebrationItem> weak = item;
@@ -53,14 +55,14 @@ void CelebrationEffect::load() {
 }
 
 void CelebrationEffect::rock(const CelebrationItemPtr& item) {
-  engine::Runtime& rt = s_.engine.runtime();
   engine::TransitionParams first;
   first.rotation = item->amplitude;
   first.time = 800;
   first.easing = engine::easing::inOutQuad;
   std::weak_ptr<CelebrationItem> weak = item;
-  engine::Runtime* rtp = &rt;
-  first.onComplete = [weak, rtp](engine::DisplayObject&) {
+  // The first swing's completion only runs while the effect holds its work.
+  engine::Tasks* tasks = &tasks_;
+  first.onComplete = [weak, tasks](engine::DisplayObject&) {
     auto it = weak.lock();
     if (!it) return;
     // From +amplitude to -amplitude and back, 1600 ms each way, until cancelled.
@@ -70,9 +72,9 @@ void CelebrationEffect::rock(const CelebrationItemPtr& item) {
     swing.easing = engine::easing::inOutQuad;
     swing.iterations = 0;
     swing.reverse = true;
-    it->transRotation = rtp->to(it, swing);
+    it->transRotation = tasks->to(it, swing);
   };
-  item->transRotation = rt.to(item, first);
+  item->transRotation = tasks_.to(item, first);
 }
 
 void CelebrationEffect::pop(const CelebrationItemPtr& item) {
@@ -83,19 +85,19 @@ void CelebrationEffect::pop(const CelebrationItemPtr& item) {
   grow.xScale = grow.yScale = 2;
   grow.alpha = 0;
   grow.time = 500;
-  item->trans2 = s_.engine.runtime().to(item, grow);
+  item->trans2 = tasks_.to(item, grow);
   s_.soundController->playSFX("pop_2");
 }
 
 void CelebrationEffect::invalidate() {
+  tasks_.cancelAll();
   auto items = std::move(items_);
   items_.clear();
   for (auto& item : items) {
     // A transition holds its target, so the item lets go of the handles it holds.
-    for (auto* t : {&item->trans, &item->transRotation, &item->trans2}) {
-      if (*t) (*t)->cancel();
-      t->reset();
-    }
+    item->trans.reset();
+    item->transRotation.reset();
+    item->trans2.reset();
     item->removeSelf();
   }
 }

@@ -2,12 +2,14 @@
 // What the three celebration effects (gift boxes, fruits, confetti) share: items made all at
 // once in the celebration's group, each a picture at a random column that travels across the
 // screen while it rocks from side to side; gift boxes and fruits pop when a touch on them ends.
-// Only the celebration uses them.
+// Only the celebration uses them. The items' travels, rockings and pops belong to the effect and
+// to its group: invalidating the effect, or removing the group, ends them.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Tasks.hpp"
 #include "engine/display/Image.hpp"
 
 namespace app {
@@ -51,6 +53,7 @@ class CelebrationEffect {
   // Cancels every item's travel, rocking and pop and removes the items, in creation order.
   void invalidate();
   const std::vector<CelebrationItemPtr>& items() const { return items_; }
+  const engine::Tasks& tasks() const { return tasks_; }
 
  protected:
   // Makes all the items at once.
@@ -63,6 +66,7 @@ class CelebrationEffect {
   std::shared_ptr<engine::Group> group_;
   Settings settings_;
   std::vector<CelebrationItemPtr> items_;
+  engine::Tasks tasks_;  // bound to group_, which it cannot outlive
 };
 
 }  // namespace app

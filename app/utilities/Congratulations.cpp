@@ -13,7 +13,10 @@ namespace app {
 
 Congratulations::Congratulations(Services& services, std::shared_ptr<engine::Group> group,
                                  std::function<void()> continuation)
-    : s_(services), group_(std::move(group)), continuation_(std::move(continuation)) {}
+    : s_(services),
+      group_(std::move(group)),
+      continuation_(std::move(continuation)),
+      tasks_(services.engine.runtime(), group_.get()) {}
 
 std::shared_ptr<Congratulations> Congratulations::start(Services& services,
                                                         std::shared_ptr<engine::Group> group,
@@ -41,7 +44,7 @@ void Congratulations::begin() {
   if (group_) group_->insert(0, overlay_);
   // The timers hold the celebration weakly: it lives as long as its handle does.
   std::weak_ptr<Congratulations> weak = weak_from_this();
-  startTimer_ = s_.engine.runtime().performWithDelay(kStartDelayMs, [weak] {
+  tasks_.timer(kStartDelayMs, [weak] {
     if (auto self = weak.lock()) self->showEffect();
   });
 }
@@ -72,11 +75,10 @@ void Congratulations::showEffect() {
     }
   }
   std::weak_ptr<Congratulations> weak = weak_from_this();
-  engine::Runtime& rt = s_.engine.runtime();
-  finishTimer_ = rt.performWithDelay(kFinishDelayMs, [weak] {
+  tasks_.timer(kFinishDelayMs, [weak] {
     if (auto self = weak.lock()) self->finish();
   });
-  cheerTimer_ = rt.performWithDelay(kCheerDelayMs, [weak] {
+  tasks_.timer(kCheerDelayMs, [weak] {
     if (auto self = weak.lock()) self->s_.soundController->playYay();
   });
 }
@@ -98,10 +100,7 @@ void Congratulations::invalidate() {
     effect_->invalidate();
     effect_.reset();
   }
-  for (auto* t : {&startTimer_, &finishTimer_, &cheerTimer_}) {
-    if (*t) (*t)->cancel();
-    t->reset();
-  }
+  tasks_.cancelAll();
   if (overlay_) overlay_->removeSelf();
   s_.soundController->stopYay();
   continuation_ = nullptr;

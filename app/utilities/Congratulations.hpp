@@ -4,8 +4,9 @@
 // and 7000 ms after the effect began the continuation runs and the celebration removes itself.
 //
 // The celebration lives as long as its handle: keep it, and call invalidate (or drop the handle)
-// when the screen goes. invalidate may be called at any moment and any number of times, also
-// from inside the continuation; after it the continuation never runs.
+// when the screen goes. Its timers, and its effect's transitions, belong to it and to its group:
+// removing the group ends them too, so none outlives the screen. invalidate may be called at any moment and
+// any number of times, also from inside the continuation; after it the continuation never runs.
 //
 //   auto group = engine::make<engine::Group>(&s.engine.stage());  // above the whole screen
 //   celebration_ = Congratulations::start(s, group, [this] { nextRound(); });
@@ -16,7 +17,7 @@
 #include <memory>
 
 #include "app/utilities/CelebrationEffect.hpp"
-#include "engine/core/Runtime.hpp"
+#include "engine/core/Tasks.hpp"
 #include "engine/display/Shapes.hpp"
 
 namespace app {
@@ -46,6 +47,7 @@ class Congratulations : public std::enable_shared_from_this<Congratulations> {
   Kind kind() const { return kind_; }
   const CelebrationEffect* effect() const { return effect_.get(); }
   const std::shared_ptr<engine::Rect>& overlay() const { return overlay_; }
+  const engine::Tasks& tasks() const { return tasks_; }
 
  private:
   Congratulations(Services& services, std::shared_ptr<engine::Group> group,
@@ -59,7 +61,7 @@ class Congratulations : public std::enable_shared_from_this<Congratulations> {
   std::function<void()> continuation_;
   std::shared_ptr<engine::Rect> overlay_;
   std::unique_ptr<CelebrationEffect> effect_;
-  engine::TimerHandle startTimer_, cheerTimer_, finishTimer_;
+  engine::Tasks tasks_;  // bound to group_, which it cannot outlive
   Kind kind_ = Kind::None;
   bool ended_ = false;
 };

@@ -28,7 +28,8 @@ MemoryOverlay::Probe MemoryOverlay::systemProbe(engine::Engine& e) {
   return p;
 }
 
-MemoryOverlay::MemoryOverlay(engine::Engine& e, Probe probe) : e_(e), probe_(std::move(probe)) {
+MemoryOverlay::MemoryOverlay(engine::Engine& e, Probe probe)
+    : e_(e), probe_(std::move(probe)), tasks_(e.runtime(), this) {
   id = "memory_overlay";
   alpha = 0.8f;
   auto panel = engine::make<engine::Rect>(this, kWidth, kHeight);
@@ -48,13 +49,8 @@ MemoryOverlay::MemoryOverlay(engine::Engine& e, Probe probe) : e_(e), probe_(std
   fps_ = line("Fps: ???", 3);
 }
 
-MemoryOverlay::~MemoryOverlay() {
-  if (frameListener_) e_.runtime().removeFrameListener(frameListener_);
-  if (closeTimer_) closeTimer_->cancel();
-}
-
 void MemoryOverlay::begin() {
-  frameListener_ = e_.runtime().addFrameListener([this](engine::Ms) { update(); });
+  frameListener_ = tasks_.everyFrame([this](engine::Ms) { update(); });
 }
 
 void MemoryOverlay::update() {
@@ -74,7 +70,7 @@ bool MemoryOverlay::onTouch(const engine::TouchEvent& ev) {
     case engine::TouchEvent::Began:
       e_.touch().setFocus(panel_.lock(), ev.id);
       if (closeTimer_) closeTimer_->cancel();
-      closeTimer_ = e_.runtime().performWithDelay(kLongPressMs, [this] { stop(); });
+      closeTimer_ = tasks_.timer(kLongPressMs, [this] { stop(); });
       break;
     case engine::TouchEvent::Moved:
       break;
@@ -96,9 +92,8 @@ void MemoryOverlay::onMemoryWarning() {
 void MemoryOverlay::stop() {
   // Stopped from its own press or frame: it stays alive until the loop is back at the top.
   if (auto self = shared_from_this_or_null()) e_.runtime().post([self] {});
-  if (frameListener_) e_.runtime().removeFrameListener(frameListener_);
+  tasks_.cancelAll();
   frameListener_ = 0;
-  if (closeTimer_) closeTimer_->cancel();
   closeTimer_.reset();
   removeSelf();
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/Tasks.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "engine/display/Text.hpp"
 
@@ -30,13 +31,13 @@ class MemoryOverlay : public engine::Group {
   static Probe systemProbe(engine::Engine& e);
 
   explicit MemoryOverlay(engine::Engine& e, Probe probe);
-  ~MemoryOverlay() override;
 
-  // Removes its listeners and itself.
+  // Removes its listeners and itself. Its frame listener and timer belong to it: removing it from
+  // the stage, or its end, removes them too.
   void stop();
   // The system's low-memory warning: the two memory lines turn orange-red for good.
   void onMemoryWarning();
-  bool running() const { return frameListener_ != 0; }
+  bool running() const { return frameListener_ != 0 && !removed(); }
 
   engine::Text& memoryLine() { return *memory_; }
   engine::Text& textureLine() { return *texture_; }
@@ -54,6 +55,7 @@ class MemoryOverlay : public engine::Group {
   std::weak_ptr<engine::DisplayObject> panel_;
   engine::FrameListenerId frameListener_ = 0;
   engine::TimerHandle closeTimer_;
+  engine::Tasks tasks_;  // bound to this overlay
 };
 
 // `utilities.memoryAnalytics.start()`: puts a new overlay on the stage and starts its updates.

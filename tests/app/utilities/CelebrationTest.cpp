@@ -190,3 +190,25 @@ TEST(Celebration, ItemsPopOnceAndStartAcrossTheColumnsOfTheContentWidth) {
       EXPECT_EQ(rightmost, 1100);
   }
 }
+
+TEST(Celebration, RemovingItsGroupMidAnimationEndsAllItsWork) {
+  for (engine::Ms at : {0, 450, 3000}) {
+    SCOPED_TRACE(at);
+    Fixture f;
+    engine::Runtime& rt = f.h.engine->runtime();
+    auto c = f.start();
+    f.h.advance(at);
+    EXPECT_GT(rt.liveCountsUnder(*f.group).total(), 0u);
+    const app::CelebrationEffect* effect = c->effect();
+    EXPECT_EQ(effect != nullptr, at >= 400);
+    f.group->removeSelf();
+    EXPECT_EQ(c->tasks().live(), 0u);
+    if (effect) {
+      EXPECT_EQ(effect->tasks().live(), 0u);
+    }
+    EXPECT_EQ(rt.liveCountsUnder(*f.group), engine::LiveCounts{});
+    f.h.advance(10000);
+    EXPECT_EQ(f.continued, 0);
+    EXPECT_EQ(c->effect(), effect);  // no effect was started after the removal
+  }
+}
