@@ -237,7 +237,19 @@ void Group::draw(Renderer& r, const Affine& toContent, float a) const {
 }
 
 void Group::drawChildren(Renderer& r, const Affine& toContent, float a) const {
-  for (auto& c : children_) {
+  // What lies under an opaque picture or box that fills the screen (a full-screen overlay over
+  // a still running screen) would be painted over at once: drawing starts at the topmost cover.
+  size_t first = 0;
+  for (size_t i = children_.size(); i-- > 0;) {
+    const auto& c = children_[i];
+    if (!c->isVisible || c->alpha < 1 || c->mask()) continue;
+    if (c->coversTarget(r, toContent * c->localTransform(), a)) {
+      first = i;
+      break;
+    }
+  }
+  for (size_t i = first; i < children_.size(); ++i) {
+    const auto& c = children_[i];
     if (!c->isVisible || c->alpha <= 0) continue;
     drawObject(r, *c, toContent * c->localTransform(), a * c->alpha);
   }

@@ -122,6 +122,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // Draws the object; toContent maps its geometry to content units.
   virtual void draw(Renderer& r, const Affine& toContent, float alpha) const = 0;
+  // True when drawing the object at toContent and alpha paints every pixel that the renderer
+  // can reach now with opaque colour, so that what lies beneath it need not be drawn.
+  virtual bool coversTarget(Renderer&, const Affine&, float) const { return false; }
   // Adds the object's own fields (text, image) to a tree dump.
   virtual void dumpFields(nlohmann::json&) const {}
 

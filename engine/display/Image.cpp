@@ -15,9 +15,12 @@ void Image::draw(Renderer& r, const Affine& m, float alpha) const {
   r.drawImage(name_, m, width(), height(), tint, alpha, blendMode);
 }
 
-void Image::dumpFields(nlohmann::json& j) const {
-  j["image"] = name_;
+bool Image::coversTarget(Renderer& r, const Affine& m, float alpha) const {
+  return alpha >= 1 && tint.get().a >= 1 && blendMode == BlendMode::Normal && r.imageIsOpaque(name_) &&
+         r.boxCoversTarget(m, width(), height());
 }
+
+void Image::dumpFields(nlohmann::json& j) const { j["image"] = name_; }
 
 std::optional<std::pair<int, int>> imageFileSize(const Files& files, const std::string& name) {
   auto path = files.findImage(name, 1.0f);

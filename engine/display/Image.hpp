@@ -22,6 +22,7 @@ class Image : public DisplayObject {
   Watched<Color> tint{Color{1, 1, 1, 1}};
   void setFillColor(Color c) { tint = c; }
   void draw(Renderer& r, const Affine& toContent, float alpha) const override;
+  bool coversTarget(Renderer& r, const Affine& toContent, float alpha) const override;
   void dumpFields(nlohmann::json& j) const override;
 
  private:

@@ -42,6 +42,11 @@ void Rect::draw(Renderer& r, const Affine& m, float alpha) const {
   drawPaint(r, paint, outline(), true, m, alpha, blendMode);
 }
 
+bool Rect::coversTarget(Renderer& r, const Affine& m, float alpha) const {
+  return alpha >= 1 && paint.hasFill && paint.fill.get().a >= 1 && cornerRadius <= 0 &&
+         blendMode == BlendMode::Normal && r.boxCoversTarget(m, width(), height());
+}
+
 bool Circle::containsLocal(float gx, float gy) const {
   float rad = radius(), dx = gx - rad, dy = gy - rad;
   return dx * dx + dy * dy <= rad * rad;

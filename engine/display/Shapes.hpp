@@ -24,6 +24,7 @@ class Rect : public DisplayObject {
   void setFillColor(Color c) { paint.fill = c, paint.hasFill = true; }
   void setStrokeColor(Color c) { paint.stroke = c; }
   void draw(Renderer& r, const Affine& toContent, float alpha) const override;
+  bool coversTarget(Renderer& r, const Affine& toContent, float alpha) const override;
   // The outline, as drawn (corner arcs included).
   std::vector<Point> outline() const;
 };

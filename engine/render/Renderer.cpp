@@ -28,12 +28,21 @@ Viewport letterbox(float contentW, float contentH, int pixelW, int pixelH) {
   return v;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts)
-    : sdl_(sdl), files_(files), fonts_(fonts) {}
+Renderer::Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts) : sdl_(sdl), files_(files), fonts_(fonts) {
+  SDL_RendererInfo info{};
+  software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+void Renderer::release(CachedTexture& ct) {
+  if (ct.tex) SDL_DestroyTexture(ct.tex);
+  if (ct.pixels) SDL_FreeSurface(ct.pixels);
+  for (auto& s : ct.sized)
+    if (s.tex) SDL_DestroyTexture(s.tex);
+  ct = CachedTexture{};
+}
 
 Renderer::~Renderer() {
-  for (auto& [k, t] : images_)
-    if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [k, t] : images_) release(t);
   for (auto& [k, t] : texts_)
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : owned_)
@@ -55,6 +64,12 @@ void Renderer::beginFrame(Color clear) {
 }
 
 void Renderer::endFrame() {
+  for (auto& [name, ct] : images_)
+    std::erase_if(ct.sized, [this](SizedTexture& s) {
+      if (frame_ - s.frame <= 60) return false;
+      SDL_DestroyTexture(s.tex);
+      return true;
+    });
   // Pixels of objects that are no longer drawn (an undone stroke, a removed layer) are let go.
   for (auto it = owned_.begin(); it != owned_.end();) {
     if (frame_ - it->second.lastUsed > 60) {
@@ -90,27 +105,116 @@ bool Renderer::clippedOut() const {
   return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0);
 }
 
+bool Renderer::offTarget(float x0, float y0, float x1, float y1) const {
+  SDL_Rect area = drawableArea();
+  return x1 <= area.x || y1 <= area.y || x0 >= area.x + area.w || y0 >= area.y + area.h;
+}
+
+bool Renderer::boxCoversTarget(const Affine& m, float w, float h) const {
+  Affine p = vp_.toPixels() * m;
+  if (!p.axisAligned()) return false;
+  Point a = p.apply(0, 0), b = p.apply(w, h);
+  SDL_Rect area = drawableArea();
+  if (area.w <= 0 || area.h <= 0) return false;
+  return std::min(a.x, b.x) <= area.x && std::min(a.y, b.y) <= area.y && std::max(a.x, b.x) >= area.x + area.w &&
+         std::max(a.y, b.y) >= area.y + area.h;
+}
+
 void Renderer::submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendMode blend) {
   if (v.empty() || clippedOut()) return;
+  float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+  for (const auto& q : v) {
+    x0 = std::min(x0, q.position.x), x1 = std::max(x1, q.position.x);
+    y0 = std::min(y0, q.position.y), y1 = std::max(y1, q.position.y);
+  }
+  if (offTarget(x0, y0, x1, y1)) return;
   if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(blend));
   SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
   SDL_RenderGeometry(sdl_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
-SDL_Texture* Renderer::imageTexture(const std::string& name, int* w, int* h) {
-  auto it = images_.find(name);
-  if (it == images_.end()) {
-    CachedTexture ct;
-    if (auto path = files_.findImage(name, vp_.scale)) {
-      ct.tex = IMG_LoadTexture(sdl_, path->string().c_str());
-      if (ct.tex) SDL_QueryTexture(ct.tex, nullptr, nullptr, &ct.w, &ct.h);
-    }
-    if (!ct.tex) files_.reportMissing(name);
-    it = images_.emplace(name, ct).first;
+namespace {
+bool allOpaque(SDL_Surface* s) {
+  if (!s || !s->format->Amask) return s != nullptr;
+  if (SDL_MUSTLOCK(s)) return false;
+  const Uint32 amask = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & amask) != amask) return false;
   }
-  if (w) *w = it->second.w;
-  if (h) *h = it->second.h;
-  return it->second.tex;
+  return true;
+}
+}  // namespace
+
+Renderer::CachedTexture* Renderer::loadImage(const std::string& name) {
+  auto it = images_.find(name);
+  if (it != images_.end()) return &it->second;
+  CachedTexture ct;
+  if (auto path = files_.findImage(name, vp_.scale)) {
+    if (SDL_Surface* loaded = IMG_Load(path->string().c_str())) {
+      SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(loaded);
+      if (s) {
+        ct.tex = SDL_CreateTextureFromSurface(sdl_, s);
+        ct.w = s->w;
+        ct.h = s->h;
+        ct.opaque = allOpaque(s);
+        // Kept only where sized copies are made; elsewhere the texture holds the pixels.
+        if (software_ && ct.tex)
+          ct.pixels = s;
+        else
+          SDL_FreeSurface(s);
+      }
+    }
+  }
+  if (!ct.tex) {
+    files_.reportMissing(name);
+    release(ct);
+  }
+  return &images_.emplace(name, std::move(ct)).first->second;
+}
+
+SDL_Texture* Renderer::imageTexture(const std::string& name, int* w, int* h) {
+  CachedTexture* ct = loadImage(name);
+  if (w) *w = ct->w;
+  if (h) *h = ct->h;
+  return ct->tex;
+}
+
+bool Renderer::imageIsOpaque(const std::string& name) { return loadImage(name)->opaque; }
+
+SDL_Texture* Renderer::sizedTexture(CachedTexture& ct, int w, int h) {
+  for (auto& s : ct.sized)
+    if (s.w == w && s.h == h) {
+      s.frame = frame_;
+      return s.tex;
+    }
+  // A size that changes every frame (a picture growing) is drawn scaled, not prepared anew: a
+  // copy is made for a size that was also drawn in the frame before.
+  bool steady = false;
+  for (auto& a : ct.asked)
+    if (a.w == w && a.h == h) {
+      steady = a.frame < frame_ && a.frame >= frame_ - 1;
+      a.frame = frame_;
+    }
+  if (!steady) {
+    std::erase_if(ct.asked, [this](const SizedTexture& a) { return a.frame < frame_ - 1; });
+    if (ct.asked.size() < 8 && std::none_of(ct.asked.begin(), ct.asked.end(),
+                                            [&](const SizedTexture& a) { return a.w == w && a.h == h; }))
+      ct.asked.push_back({nullptr, w, h, frame_});
+  }
+  if (!steady || !ct.pixels || ct.sized.size() >= 4) return nullptr;
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!scaled) return nullptr;
+  // The same nearest-pixel sampling as the renderer's own scaled blit.
+  SDL_SetSurfaceBlendMode(ct.pixels, SDL_BLENDMODE_NONE);
+  SDL_BlitScaled(ct.pixels, nullptr, scaled, nullptr);
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, scaled);
+  SDL_FreeSurface(scaled);
+  if (!tex) return nullptr;
+  ct.sized.push_back({tex, w, h, frame_});
+  return tex;
 }
 
 SDL_Texture* Renderer::fileTexture(const std::string& path) {
@@ -132,6 +236,8 @@ size_t Renderer::textureBytes() const {
       if (t.tex) bytes += size_t(t.w) * size_t(t.h) * 4;
   };
   add(images_);
+  for (const auto& [key, t] : images_)
+    for (const auto& sized : t.sized) bytes += size_t(sized.w) * size_t(sized.h) * 4;
   add(texts_);
   add(owned_);
   return bytes;
@@ -141,17 +247,29 @@ void Renderer::forgetTexture(const std::string& key) {
   for (const std::string& k : {key, "file:" + key}) {
     auto it = images_.find(k);
     if (it == images_.end()) continue;
-    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    release(it->second);
     images_.erase(it);
   }
 }
 
 bool Renderer::drawImage(const std::string& name, const Affine& m, float w, float h, Color tint, float alpha,
                          BlendMode blend) {
-  SDL_Texture* tex = imageTexture(name);
-  if (!tex) {
+  CachedTexture* ct = loadImage(name);
+  if (!ct->tex) {
     drawPlaceholder(name, m, w, h, alpha);
     return false;
+  }
+  SDL_Texture* tex = ct->tex;
+  if (software_ && ct->pixels) {
+    Affine p = vp_.toPixels() * m;
+    if (p.axisAligned() && p.a > 0 && p.d > 0) {
+      Point a = p.apply(0, 0), b = p.apply(w, h);
+      if (offTarget(a.x, a.y, b.x, b.y)) return true;
+      // The renderer blits to whole pixels, its size cut from the float rectangle's.
+      int iw = static_cast<int>(b.x - a.x), ih = static_cast<int>(b.y - a.y);
+      if (iw > 0 && ih > 0 && (iw != ct->w || ih != ct->h))
+        if (SDL_Texture* sized = sizedTexture(*ct, iw, ih)) tex = sized;
+    }
   }
   drawTexture(tex, nullptr, m, w, h, tint, alpha, blend);
   return true;
@@ -172,6 +290,11 @@ void Renderer::drawTexture(SDL_Texture* tex, const SDL_Rect* src, const Affine& 
   if (p.axisAligned()) {
     // Fast path: a scaled copy, mirrored when a scale is negative.
     Point a = p.apply(0, 0), b = p.apply(w, h);
+    if (offTarget(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y))) {
+      SDL_SetTextureColorMod(tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(tex, 255);
+      return;
+    }
     SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
     int flip = SDL_FLIP_NONE;
     if (b.x < a.x) flip |= SDL_FLIP_HORIZONTAL;

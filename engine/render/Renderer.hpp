@@ -77,6 +77,11 @@ class Renderer {
                 float alpha, BlendMode blend);
   void drawPlaceholder(const std::string& label, const Affine& m, float w, float h, float alpha);
 
+  // Whether the box (0, 0, w, h) under m, upright, covers every pixel that drawing reaches now.
+  bool boxCoversTarget(const Affine& m, float w, float h) const;
+  // Whether a picture has no transparent or translucent pixel (false when missing).
+  bool imageIsOpaque(const std::string& name);
+
   void pushClip(const Bounds& content);
   void popClip();
   bool clippedOut() const;
@@ -106,11 +111,29 @@ class Renderer {
   friend class OffscreenTarget;
   void submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendMode blend);
   SDL_Color color(Color c, float alpha) const;
+  // On SDL's software renderer a scaled blit costs several times a plain one, so a picture
+  // drawn at one size for more than a frame gets a texture prepared at that size. A size not
+  // drawn for a while is dropped, and all of them go with their picture.
+  struct SizedTexture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    int64_t frame = 0;  // the frame it was last drawn in
+  };
   struct CachedTexture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     int64_t lastUsed = 0;
+    bool opaque = false;
+    SDL_Surface* pixels = nullptr;  // software renderer only: the decoded picture, to scale from
+    std::vector<SizedTexture> sized;
+    std::vector<SizedTexture> asked;  // sizes drawn at lately without a copy (lastUsed: the frame)
   };
+  CachedTexture* loadImage(const std::string& name);
+  SDL_Texture* sizedTexture(CachedTexture& ct, int w, int h);
+  static void release(CachedTexture& ct);
+  // Whether a pixel rectangle lies wholly outside what drawing reaches now.
+  bool offTarget(float x0, float y0, float x1, float y1) const;
+  bool software_ = false;
   SDL_Renderer* sdl_;
   const Files& files_;
   Fonts& fonts_;

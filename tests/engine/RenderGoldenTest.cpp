@@ -128,3 +128,39 @@ TEST(RenderGolden, CaptureOfAGroupIncludesWhatIsOffScreen) {
   EXPECT_EQ(left.g, 255);
   EXPECT_EQ(left.a, 255);
 }
+
+// In software a picture drawn at one size for more than a frame comes from a texture prepared at
+// that size: it must look as the scaled drawing did, and be let go once the picture is forgotten.
+TEST(RenderGolden, APictureAtASteadySizeLooksAsItDidScaled) {
+  testsupport::TempDir tmp;
+  fs::path dir = tmp.path();
+  writeQuarters(dir / "assets/quarters.png");
+  EngineOptions o;
+  o.headless = true;
+  o.width = 480;
+  o.height = 320;  // half a pixel per unit: 120 units are 60 pixels of the 40-pixel picture
+  Files files{{dir}, {}};
+  Engine e(o, files);
+  auto under = make<Rect>(&e.stage(), 300, 300);
+  under->setFillColor({0, 0, 1, 1});
+  under->setPosition(150, 150);
+  auto img = make<Image>(&e.stage(), "assets/quarters.png", 120, 120);
+  img->setPosition(100, 100);
+  auto faded = make<Image>(&e.stage(), "assets/quarters.png", 90, 90);
+  faded->setPosition(230, 100);
+  faded->alpha = 0.6f;
+  faded->tint = {1, 0.5f, 0.5f, 1};
+  std::string first = (dir / "first.png").string(), later = (dir / "later.png").string();
+  ASSERT_TRUE(e.screenshot(first));
+  size_t scaledOnly = e.renderer().textureBytes();
+  e.render();
+  ASSERT_TRUE(e.screenshot(later));
+  EXPECT_GT(e.renderer().textureBytes(), scaledOnly);  // the sized copies were made
+  auto diff = testsupport::compareImages(later, first);
+  ASSERT_TRUE(diff.comparable);
+  EXPECT_LT(diff.meanAbs, 0.05);
+  EXPECT_LT(diff.farFraction, 0.0005);
+
+  e.renderer().forgetTexture("assets/quarters.png");
+  EXPECT_LT(e.renderer().textureBytes(), scaledOnly);
+}
