@@ -167,13 +167,16 @@ void drawText(Canvas& dst, const json& L, const Box& b, float scale, const Setti
       std::fprintf(stderr, "assetgen: font %s cannot be opened\n", file.c_str());
       return;
     }
-    if (SDL_Surface* t = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+    // Lines break only where the text has a line break, each centred on the widest.
+    TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+    auto render = [&] { return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0); };
+    if (SDL_Surface* t = render()) {
       body = surfaceToCanvas(t);
       SDL_FreeSurface(t);
     }
     if (outlinePx > 0) {
       TTF_SetFontOutline(f, outlinePx);
-      if (SDL_Surface* t = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255})) {
+      if (SDL_Surface* t = render()) {
         ring = surfaceToCanvas(t);
         SDL_FreeSurface(t);
       }
