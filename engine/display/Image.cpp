@@ -20,7 +20,9 @@ bool Image::coversTarget(Renderer& r, const Affine& m, float alpha) const {
          r.boxCoversTarget(m, width(), height());
 }
 
-void Image::dumpFields(nlohmann::json& j) const { j["image"] = name_; }
+void Image::dumpFields(nlohmann::json& j) const {
+  j["image"] = name_;
+}
 
 std::optional<std::pair<int, int>> imageFileSize(const Files& files, const std::string& name) {
   auto path = files.findImage(name, 1.0f);

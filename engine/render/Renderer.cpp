@@ -28,7 +28,8 @@ Viewport letterbox(float contentW, float contentH, int pixelW, int pixelH) {
   return v;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts) : sdl_(sdl), files_(files), fonts_(fonts) {
+Renderer::Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts)
+    : sdl_(sdl), files_(files), fonts_(fonts) {
   SDL_RendererInfo info{};
   software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -116,8 +117,8 @@ bool Renderer::boxCoversTarget(const Affine& m, float w, float h) const {
   Point a = p.apply(0, 0), b = p.apply(w, h);
   SDL_Rect area = drawableArea();
   if (area.w <= 0 || area.h <= 0) return false;
-  return std::min(a.x, b.x) <= area.x && std::min(a.y, b.y) <= area.y && std::max(a.x, b.x) >= area.x + area.w &&
-         std::max(a.y, b.y) >= area.y + area.h;
+  return std::min(a.x, b.x) <= area.x && std::min(a.y, b.y) <= area.y &&
+         std::max(a.x, b.x) >= area.x + area.w && std::max(a.y, b.y) >= area.y + area.h;
 }
 
 void Renderer::submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendMode blend) {
@@ -182,7 +183,9 @@ SDL_Texture* Renderer::imageTexture(const std::string& name, int* w, int* h) {
   return ct->tex;
 }
 
-bool Renderer::imageIsOpaque(const std::string& name) { return loadImage(name)->opaque; }
+bool Renderer::imageIsOpaque(const std::string& name) {
+  return loadImage(name)->opaque;
+}
 
 SDL_Texture* Renderer::sizedTexture(CachedTexture& ct, int w, int h) {
   for (auto& s : ct.sized)

@@ -169,7 +169,9 @@ void drawText(Canvas& dst, const json& L, const Box& b, float scale, const Setti
     }
     // Lines break only where the text has a line break, each centred on the widest.
     TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
-    auto render = [&] { return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0); };
+    auto render = [&] {
+      return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    };
     if (SDL_Surface* t = render()) {
       body = surfaceToCanvas(t);
       SDL_FreeSurface(t);
