@@ -57,6 +57,10 @@ Engine::Engine(EngineOptions opts, Files& files) : opts_(std::move(opts)), files
   pixelW_ = std::max(1, opts_.width);
   pixelH_ = std::max(1, opts_.height);
   if (!opts_.headless) {
+    // A software renderer draws into the window's own surface (shared memory on X11). Left to
+    // itself SDL may back that surface with an OpenGL texture, which loads the whole GL stack
+    // (tens of MB with a software GL) for nothing. The environment can still ask for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelW_,
                                pixelH_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
