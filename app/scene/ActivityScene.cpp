@@ -2,6 +2,7 @@
 
 #include "app/Services.hpp"
 #include "app/game/GameController.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/Congratulations.hpp"
 #include "app/utilities/SoundController.hpp"
 #include "engine/Engine.hpp"
@@ -116,6 +117,15 @@ void ActivityScene::setHintHand(std::shared_ptr<WidgetGroup> hand) {
     return;
   }
   hintHand_ = std::move(hand);
+}
+
+std::shared_ptr<HintHand> ActivityScene::showHintHand(HintPoints points) {
+  clearHintHand();
+  if (stopped_) return nullptr;
+  auto hand = HintHand::init(*s_.widgets);
+  hintHand_ = hand;
+  hand->start(points);
+  return hand;
 }
 
 void ActivityScene::clearHintHand() {

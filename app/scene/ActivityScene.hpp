@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "app/scene/FrameScene.hpp"
+#include "app/sceneWidgets/HintHand/HintHand.hpp"
 #include "app/sceneWidgets/WidgetGroup.hpp"
 #include "engine/audio/Audio.hpp"
 
@@ -104,8 +105,12 @@ class ActivityScene : public FrameScene {
   // Stops a widget and removes it (a round's widgets, when the next round is built).
   void removeWidget(const std::shared_ptr<WidgetGroup>& widget);
 
-  // The hint hand: holding a new one stops and removes the one held before.
+  // The hint hand: holding a new one stops and removes the one held before; hide withdraws it.
   void setHintHand(std::shared_ptr<WidgetGroup> hand);
+  // Withdraws the hint held and shows a new hand gliding between the points (content coordinates).
+  // Nothing once the scene has stopped.
+  std::shared_ptr<HintHand> showHintHand(HintPoints points);
+  // Withdraws the hint held, if any (the child acted, the round ended).
   void clearHintHand();
   const std::shared_ptr<WidgetGroup>& hintHand() const { return hintHand_; }
 

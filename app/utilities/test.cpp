@@ -16,7 +16,19 @@ Geometry geometryOf(engine::Engine& e) {
 }  // namespace
 
 DeveloperModule::DeveloperModule(engine::Engine& e, Report report, uint32_t seed)
-    : e_(e), report_(std::move(report)), rng_(seed), spark_(e.runtime(), e.stage(), seed) {
+    : e_(e),
+      utility_([&e] { return e.runtime().now(); }),
+      geometry_(geometryOf(e)),
+      widgets_{.runtime = e.runtime(),
+               .touch = e.touch(),
+               .stage = e.stage(),
+               .fonts = e.fonts(),
+               .utility = utility_,
+               .device = device_,
+               .geometry = geometry_},
+      report_(std::move(report)),
+      rng_(seed),
+      spark_(e.runtime(), e.stage(), seed) {
   e_.background = {0, 0.5f, 0.5f, 1};
 }
 
@@ -24,6 +36,8 @@ DeveloperModule::~DeveloperModule() {
   for (auto& t : timers_) t->cancel();
   for (auto& t : transitions_) t->cancel();
   for (auto& p : burst_) p->stop();
+  if (handTimer_) handTimer_->cancel();
+  if (hand_) hand_->withdraw();
 }
 
 int DeveloperModule::random(int a, int b) {
@@ -205,6 +219,19 @@ void DeveloperModule::blinkingText() {
       0));
 }
 
+void DeveloperModule::hintHand() {
+  if (handTimer_) handTimer_->cancel();
+  if (hand_) hand_->withdraw();
+  hand_ = HintHand::init(widgets_);
+  const Geometry& g = geometry_;
+  handTimer_ = e_.runtime().performWithDelay(
+      2000,
+      [hand = hand_, g] {
+        hand->start({.startX = g._w + 100, .startY = g._h + 100, .endX = g._w, .endY = g._h});
+      },
+      1, hand_);
+}
+
 std::string DeveloperModule::run(const std::string& routine) {
   if (routine == "initTest") {
     initTest();
@@ -218,6 +245,8 @@ std::string DeveloperModule::run(const std::string& routine) {
     pictureBurst();
   } else if (routine == "blinkingText") {
     blinkingText();
+  } else if (routine == "hintHand") {
+    hintHand();
   } else if (routine == "story") {
     if (!openStory()) return "no scene named " + std::string(kStoryScene);
   } else if (std::find(sceneShortcuts().begin(), sceneShortcuts().end(), routine) != sceneShortcuts().end()) {

@@ -14,7 +14,12 @@
 #include <vector>
 
 #include "app/ErrorViewUI.hpp"
+#include "app/Geometry.hpp"
+#include "app/sceneWidgets/HintHand/HintHand.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/ParticleSpark.hpp"
+#include "app/utilities/device.hpp"
+#include "app/utilities/utilities.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
@@ -56,9 +61,13 @@ class DeveloperModule {
   void pictureBurst();
   // "my text" at (100, 100), its red pulsing up and down every 50 ms for ever.
   void blinkingText();
+  // A hint hand; 2000 ms later it glides from (_w + 100, _h + 100) to the centre. A second call
+  // withdraws the one before.
+  void hintHand();
+  const std::shared_ptr<HintHand>& hand() const { return hand_; }
 
   // Runs a routine by name ("animTest", "sparks", "crashPanel", "pictureBurst", "blinkingText",
-  // "story", "initTest", or a shortcut's scene name); an error text, or an empty one.
+  // "hintHand", "story", "initTest", or a shortcut's scene name); an error text, or an empty one.
   std::string run(const std::string& routine);
 
   struct BurstPicture {
@@ -78,6 +87,11 @@ class DeveloperModule {
   void swing(const std::shared_ptr<BurstPicture>& p, float to, engine::Ms time);
 
   engine::Engine& e_;
+  // The module's own widget surroundings (on the engine alone, as the module reaches nothing else).
+  Utility utility_;
+  Device device_;
+  Geometry geometry_;
+  WidgetContext widgets_;
   Report report_;
   std::mt19937 rng_;
   ParticleSpark spark_;
@@ -85,6 +99,8 @@ class DeveloperModule {
   std::vector<engine::TransitionHandle> transitions_;
   std::vector<std::shared_ptr<BurstPicture>> burst_;
   std::shared_ptr<engine::Text> blinking_;
+  std::shared_ptr<HintHand> hand_;
+  engine::TimerHandle handTimer_;
 };
 
 }  // namespace app
