@@ -15,7 +15,8 @@ WidgetContext WidgetContext::from(Services& s) {
                        .device = *s.device,
                        .geometry = s.geometry,
                        .sounds = s.soundController.get(),
-                       .platform = &s.platform};
+                       .platform = &s.platform,
+                       .engine = &s.engine};
 }
 
 }  // namespace app

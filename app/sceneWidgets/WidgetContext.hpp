@@ -12,6 +12,7 @@ class TouchInput;
 class Group;
 class Fonts;
 class Platform;
+class Engine;
 }  // namespace engine
 
 namespace app {
@@ -34,6 +35,8 @@ struct WidgetContext {
   // made from the services' context.
   SoundController* sounds = nullptr;
   engine::Platform* platform = nullptr;  // native services and settings
+  // Files, pixel density and capture (paint layers, masks, saved pictures).
+  engine::Engine* engine = nullptr;
 
   // From services whose engine, device, utility and sound controller exist.
   static WidgetContext from(Services& services);
