@@ -28,6 +28,7 @@ engine::SettingsSchema settingsSchema() {
       {setting::kAppStoreId, T::String, "", false},
       {setting::kPackageId, T::String, "", false},
       {setting::kReachabilityHost, T::String, "", false},
+      {setting::kAiGenerationTimeoutMs, T::Integer, 120000, false},
   };
   return schema;
 }

@@ -21,6 +21,8 @@
 //   app_store_id                the app's identifier in the Apple store
 //   package_id                  the app's package identifier
 //   reachability_host           host whose reachability is watched
+//   ai_generation_timeout_ms    time-out of a picture-generation request (default 120000); the
+//                               other requests take http_timeout_ms
 
 #include "engine/settings/Settings.hpp"
 
@@ -46,6 +48,7 @@ inline constexpr const char* kSupportArticleUrl = "support_article_url";
 inline constexpr const char* kAppStoreId = "app_store_id";
 inline constexpr const char* kPackageId = "package_id";
 inline constexpr const char* kReachabilityHost = "reachability_host";
+inline constexpr const char* kAiGenerationTimeoutMs = "ai_generation_timeout_ms";
 }  // namespace setting
 
 // The keys above and the environment prefix ("PIMBOLO_": PIMBOLO_RELAY_BASE_URL, and

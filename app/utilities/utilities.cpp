@@ -172,6 +172,20 @@ std::string Utility::getFileNameFromURL(const std::string& url) {
   return url.substr(slash + 1);
 }
 
+std::string Utility::cutAtCharacter(const std::string& text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = maxBytes;
+  // Back over continuation bytes (10xxxxxx) to the lead byte of the character that would be cut.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+std::string Utility::aiFieldText(const std::string& typed, size_t maxBytes) {
+  size_t start = 0;
+  while (start < typed.size() && std::isspace(static_cast<unsigned char>(typed[start]))) ++start;
+  return cutAtCharacter(capitalizeWords(typed.substr(start)), maxBytes);
+}
+
 std::string Utility::supportMailBody(const Services& s, const EmailOptions& options) const {
   return SupportMail::body(s, options, getWifiCellularDetails());
 }

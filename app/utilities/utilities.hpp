@@ -118,6 +118,13 @@ class Utility {
   static bool containsWords(const std::string& text, const std::vector<std::string>& words);
   // The text after the last "/" when something follows it; otherwise the whole input.
   static std::string getFileNameFromURL(const std::string& url);
+  // The editing rule of the AI activities' text fields, applied at every change while typing:
+  // leading whitespace removed, every word capitalised, the text cut to maxBytes (60 for the
+  // doodle prompt, 45 for the story title) at a character boundary, so a multi-byte character
+  // is never split.
+  static std::string aiFieldText(const std::string& typed, size_t maxBytes);
+  // The first maxBytes bytes of text, shortened to the last whole UTF-8 character.
+  static std::string cutAtCharacter(const std::string& text, size_t maxBytes);
 
  private:
   Clock clock_;
