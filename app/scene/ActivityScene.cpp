@@ -71,10 +71,11 @@ void ActivityScene::destroy() {
 void ActivityScene::stopEverything() {
   if (stopped_) return;
   stopped_ = true;
-  if (celebration_) celebration_->invalidate();
+  if (celebration_) {
+    celebration_->invalidate();
+    celebration_->removeSelf();
+  }
   celebration_.reset();
-  if (celebrationGroup_) celebrationGroup_->removeSelf();
-  celebrationGroup_.reset();
   clearHintHand();
   auto widgets = std::move(widgets_);
   widgets_.clear();
@@ -145,13 +146,16 @@ void ActivityScene::playInstruction(const std::string& key, engine::SoundCallbac
 
 void ActivityScene::celebrate(std::function<void()> continuation) {
   if (stopped_) return;
-  if (celebration_) celebration_->invalidate();
-  if (celebrationGroup_) celebrationGroup_->removeSelf();
-  celebrationGroup_ = engine::make<engine::Group>(&s_.engine.stage());
-  celebrationGroup_->id = "celebration";
+  if (celebration_) {
+    celebration_->invalidate();
+    celebration_->removeSelf();
+  }
   std::function<void()> cont;
   if (continuation) cont = tasks_.guard(std::move(continuation));
-  celebration_ = Congratulations::start(s_, celebrationGroup_, std::move(cont));
+  // A new celebration, above the whole screen.
+  celebration_ = Congratulations::init(*s_.widgets, {.continuation = std::move(cont)});
+  s_.engine.stage().insert(celebration_);
+  celebration_->start();
 }
 
 void ActivityScene::nextRound(std::function<void()> buildNextRound) {

@@ -135,7 +135,6 @@ class ActivityScene : public FrameScene {
   std::vector<std::shared_ptr<WidgetGroup>> widgets_;
   std::shared_ptr<WidgetGroup> hintHand_;
   std::shared_ptr<Congratulations> celebration_;
-  std::shared_ptr<engine::Group> celebrationGroup_;
   bool started_ = false;
   bool stopped_ = false;
 };

@@ -4,8 +4,8 @@
 
 namespace app {
 
-ButtonUtility::ButtonOptions HomeButton::backButtonOptions(const char* id) {
-  ButtonUtility::ButtonOptions o;
+ButtonUtility::ButtonDef HomeButton::backButtonDef(const char* id) {
+  ButtonUtility::ButtonDef o;
   o.id = id;
   o.width = o.height = kSize;
   o.defaultFile = kPicture;
@@ -16,7 +16,7 @@ ButtonUtility::ButtonOptions HomeButton::backButtonOptions(const char* id) {
 
 std::shared_ptr<engine::Group> HomeButton::create(engine::TouchInput& touch, engine::Fonts& fonts,
                                                   std::function<void()> onHome) {
-  ButtonUtility::ButtonOptions o = backButtonOptions();
+  ButtonUtility::ButtonDef o = backButtonDef();
   o.onRelease = [onHome = std::move(onHome)](const ButtonUtility::ButtonEvent& e) {
     if (e.target && e.target->id == kId && onHome) onHome();
     return true;

@@ -19,9 +19,9 @@ struct HomeButton {
   static constexpr float kSize = 102;
   static constexpr float kX = 54, kY = 54;
 
-  // The back-arrow image button's options (also the close buttons of the gate and the parents'
+  // The back-arrow image button's definition (also the close buttons of the gate and the parents'
   // screen), with the given id and no handler.
-  static ButtonUtility::ButtonOptions backButtonOptions(const char* id = kId);
+  static ButtonUtility::ButtonDef backButtonDef(const char* id = kId);
   // Made in place; the caller inserts it above what it must cover.
   static std::shared_ptr<engine::Group> create(engine::TouchInput& touch, engine::Fonts& fonts,
                                                std::function<void()> onHome);

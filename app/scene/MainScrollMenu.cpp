@@ -61,7 +61,7 @@ void MainScrollMenu::create(const engine::SceneOptions&) {
   }
   list_->setScrollHeight(lastTitleBottom + kScrollBelowLastTitle);
 
-  ButtonUtility::ButtonOptions gear;
+  ButtonUtility::ButtonDef gear;
   gear.id = "setting";
   gear.defaultFile = "assets/setting_icon.png";
   gear.overFile = "assets/setting_icon_over.png";

@@ -125,7 +125,7 @@ void ParentsGuide::create(const engine::SceneOptions&) {
   buildTiles();
   buildTroubleshooting(tileRowBottom_ + 10);
 
-  ButtonUtility::ButtonOptions close = HomeButton::backButtonOptions("close");
+  ButtonUtility::ButtonDef close = HomeButton::backButtonDef("close");
   close.onRelease = [this](const ButtonUtility::ButtonEvent&) {
     engine::SceneOptions o;
     o.effect = "fade";

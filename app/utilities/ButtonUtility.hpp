@@ -20,20 +20,21 @@ using engine::ButtonHandler;
 
 struct ButtonText {
   std::string text;
-  float x = 0, y = 0;
+  float x = 0, y = 0;  // from the button's centre, content units
 };
 
-struct ButtonOptions {
+// What a button is made from.
+struct ButtonDef {
   std::string id = "button";
-  float width = 200, height = 100;
-  std::string defaultFile;
-  std::string overFile;  // the widget's pressed picture
-  bool noOverState = false;
-  engine::Color overColor{0, 0, 0, 0.15f};
-  float overRadius = 0;
+  float width = 200, height = 100;          // content units
+  std::string defaultFile;                  // picture, resource path
+  std::string overFile;                     // the widget's pressed picture, resource path
+  bool noOverState = false;                 // the engine's image button instead of our own
+  engine::Color overColor{0, 0, 0, 0.15f};  // the overlay while held, RGBA 0 to 1
+  float overRadius = 0;                     // the overlay's corner radius, content units
   std::string label;
   std::string font = engine::Fonts::kSystemFont;
-  float fontSize = 10;
+  float fontSize = 10;  // content units
   std::vector<ButtonText> texts;
   ButtonHandler onPress, onDrag, onRelease, onFocusLost;
   ButtonHandler onEvent;  // when set, receives "press", "moved" and "release" instead
@@ -43,7 +44,7 @@ struct ButtonOptions {
 class OverlayButton : public engine::Group {
  public:
   // Its label and texts are set in fonts, which must outlive it.
-  OverlayButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonOptions opts);
+  OverlayButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonDef def);
   const char* typeName() const override { return "button"; }
   // Attaches (true) or detaches (false) the touch listener; repeating the current state does nothing.
   void setEnabled(bool on);
@@ -55,7 +56,7 @@ class OverlayButton : public engine::Group {
  private:
   bool call(const char* phase, const engine::TouchEvent& e, const ButtonHandler& own);
   engine::TouchInput& touch_;
-  ButtonOptions opts_;
+  ButtonDef def_;
   std::shared_ptr<engine::Rect> over_;
   bool enabled_ = false;
   bool focus_ = false;
@@ -63,26 +64,26 @@ class OverlayButton : public engine::Group {
 
 // The widget when noOverState is set, else an enabled OverlayButton. The caller positions it
 // and inserts it into its group.
-std::shared_ptr<engine::Group> newButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonOptions opts);
+std::shared_ptr<engine::Group> newButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonDef def);
 
 // A group holding one button, whose update() rebuilds the button, optionally with a new picture.
 class TranslatedButton : public engine::Group {
  public:
-  TranslatedButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonOptions opts);
+  TranslatedButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonDef def);
   void update(const std::string& picture = "");
   const std::shared_ptr<engine::Group>& button() const { return button_; }
 
  private:
   engine::TouchInput& touch_;
   engine::Fonts& fonts_;
-  ButtonOptions opts_;
+  ButtonDef def_;
   std::shared_ptr<engine::Group> button_;
 };
 std::shared_ptr<TranslatedButton> newTranslatedButton(engine::TouchInput& touch, engine::Fonts& fonts,
-                                                      ButtonOptions opts);
+                                                      ButtonDef def);
 
 // A button on the transparent picture, 150 x 50 with rounded overlay corners unless given.
 std::shared_ptr<engine::Group> newTransperentButton(engine::TouchInput& touch, engine::Fonts& fonts,
-                                                    ButtonOptions opts);
+                                                    ButtonDef def);
 
 }  // namespace app::ButtonUtility

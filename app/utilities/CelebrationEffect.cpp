@@ -1,48 +1,55 @@
 #include "app/utilities/CelebrationEffect.hpp"
 
-#include "app/Services.hpp"
+#include "app/Geometry.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/Engine.hpp"
+#include "engine/display/Image.hpp"
 
 namespace app {
 
-CelebrationEffect::CelebrationEffect(Services& services, std::shared_ptr<engine::Group> group,
-                                     Settings settings)
-    : s_(services),
-      group_(std::move(group)),
-      settings_(std::move(settings)),
-      tasks_(services.engine.runtime(), group_.get()) {}
+CelebrationEffect::CelebrationEffect(const WidgetContext& context, CelebrationEffectDef def)
+    : WidgetGroup(context.runtime), ctx_(context), def_(std::move(def)) {
+  id = "celebration_effect";
+}
 
-void CelebrationEffect::load() {
-  Utility& u = *s_.utility;
+std::shared_ptr<CelebrationEffect> CelebrationEffect::init(const WidgetContext& context,
+                                                           CelebrationEffectDef def) {
+  return std::shared_ptr<CelebrationEffect>(new CelebrationEffect(context, std::move(def)));
+}
+
+void CelebrationEffect::start() {
+  if (!items_.empty()) return;
+  Utility& u = ctx_.utility;
   // Columns every 50 units; a wide content area also uses the four right of 1100.
-  const int lastColumn = s_.geometry._W > 1200 ? 26 : 22;
-  const Settings& st = settings_;
-  for (int i = 0; i < st.items; ++i) {
+  const int lastColumn = ctx_.geometry._W > 1200 ? 26 : 22;
+  const CelebrationEffectDef& d = def_;
+  for (int i = 0; i < d.items; ++i) {
     float x = static_cast<float>(u.randomInt(0, lastColumn) * 50);
-    std::string picture = st.picturePrefix + std::to_string(u.randomInt(1, st.pictures)) + st.pictureSuffix;
-    float y = st.startY + static_cast<float>(u.randomInt(st.startYOffset.from, st.startYOffset.to));
-    engine::Ms time = u.randomInt(st.travelMs.from, st.travelMs.to);
-    float scale = static_cast<float>(u.randomInt(st.scaleTenths.from, st.scaleTenths.to)) / 10.0f;
-    float amplitude = static_cast<float>(u.randomInt(st.rockDegrees.from, st.rockDegrees.to));
+    std::string picture = d.picturePrefix + std::to_string(u.randomInt(1, d.pictures)) + d.pictureSuffix;
+    float y = d.startY + static_cast<float>(u.randomInt(d.startYOffset.from, d.startYOffset.to));
+    engine::Ms time = u.randomInt(d.travelMs.from, d.travelMs.to);
+    float scale = static_cast<float>(u.randomInt(d.scaleTenths.from, d.scaleTenths.to)) / 10.0f;
+    float amplitude = static_cast<float>(u.randomInt(d.rockDegrees.from, d.rockDegrees.to));
 
     // The picture at its own size, as drawn; a missing one still takes up its usual place.
-    auto size = engine::imageFileSize(s_.engine.files(), picture).value_or(std::pair<int, int>{100, 100});
+    std::pair<int, int> size{100, 100};
+    if (ctx_.engine) size = engine::imageFileSize(ctx_.engine->files(), picture).value_or(size);
     auto item = std::make_shared<CelebrationItem>(picture, static_cast<float>(size.first),
                                                   static_cast<float>(size.second));
     item->id = "celebration_item";
     item->setPosition(x, y);
     item->xScale = item->yScale = scale;
     item->amplitude = amplitude;
-    group_->insert(item);
+    insert(item);
 
     engine::TransitionParams travel;
-    travel.y = st.endY;
+    travel.y = d.endY;
     travel.time = time;
-    item->trans = tasks_.to(item, travel);
+    item->trans = tasks().to(item, travel);
     rock(item);
-    if (st.popsOnTouch) {
+    if (d.popsOnTouch) {
       std::weak_ptr<CelebrationItem> weak = item;
       item->addTouchListener([this, weak](const engine::TouchEvent& e) {
         auto it = weak.lock();
@@ -61,8 +68,8 @@ void CelebrationEffect::rock(const CelebrationItemPtr& item) {
   first.easing = engine::easing::inOutQuad;
   std::weak_ptr<CelebrationItem> weak = item;
   // The first swing's completion only runs while the effect holds its work.
-  engine::Tasks* tasks = &tasks_;
-  first.onComplete = [weak, tasks](engine::DisplayObject&) {
+  Tasks* keeper = &tasks();
+  first.onComplete = [weak, keeper](engine::DisplayObject&) {
     auto it = weak.lock();
     if (!it) return;
     // From +amplitude to -amplitude and back, 1600 ms each way, until cancelled.
@@ -72,9 +79,9 @@ void CelebrationEffect::rock(const CelebrationItemPtr& item) {
     swing.easing = engine::easing::inOutQuad;
     swing.iterations = 0;
     swing.reverse = true;
-    it->transRotation = tasks->to(it, swing);
+    it->transRotation = keeper->to(it, swing);
   };
-  item->transRotation = tasks_.to(item, first);
+  item->transRotation = tasks().to(item, first);
 }
 
 void CelebrationEffect::pop(const CelebrationItemPtr& item) {
@@ -85,12 +92,12 @@ void CelebrationEffect::pop(const CelebrationItemPtr& item) {
   grow.xScale = grow.yScale = 2;
   grow.alpha = 0;
   grow.time = 500;
-  item->trans2 = tasks_.to(item, grow);
-  s_.soundController->playSFX("pop_2");
+  item->trans2 = tasks().to(item, grow);
+  if (ctx_.sounds) ctx_.sounds->playSFX("pop_2");
 }
 
-void CelebrationEffect::invalidate() {
-  tasks_.cancelAll();
+void CelebrationEffect::stop() {
+  WidgetGroup::stop();
   auto items = std::move(items_);
   items_.clear();
   for (auto& item : items) {

@@ -1,20 +1,24 @@
 #pragma once
-// What the three celebration effects (gift boxes, fruits, confetti) share: items made all at
-// once in the celebration's group, each a picture at a random column that travels across the
-// screen while it rocks from side to side; gift boxes and fruits pop when a touch on them ends.
-// Only the celebration uses them. The items' travels, rockings and pops belong to the effect and
-// to its group: invalidating the effect, or removing the group, ends them.
+// What the three celebration effects (gift boxes, fruits, confetti) share: a group of items made
+// all at once, each a picture at a random column that travels across the screen while it rocks
+// from side to side; gift boxes and fruits pop when a touch on them ends. Only the celebration
+// uses them, one at a time, above its dim overlay. The items' travels, rockings and pops belong
+// to the effect: stopping it, or removing it (or the celebration that holds it), ends them.
+//
+//   auto effect = GiftBox::init(context);
+//   celebration->insert(effect);
+//   effect->loadingGifts();
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Tasks.hpp"
+#include "app/sceneWidgets/WidgetGroup.hpp"
 #include "engine/display/Image.hpp"
 
 namespace app {
 
-struct Services;
+struct WidgetContext;
 
 // One item: its travel, its rocking and its pop.
 class CelebrationItem : public engine::Image {
@@ -26,47 +30,49 @@ class CelebrationItem : public engine::Image {
 };
 using CelebrationItemPtr = std::shared_ptr<CelebrationItem>;
 
-class CelebrationEffect {
- public:
+struct CelebrationEffectDef {
   // Whole numbers are drawn from `from` to `to`, both included.
   struct Range {
-    int from, to;
+    int from = 0, to = 0;
   };
-  struct Settings {
-    int items;
-    std::string picturePrefix, pictureSuffix;  // prefix + n + suffix, n from 1 to pictures
-    int pictures;
-    float startY;
-    Range startYOffset;
-    float endY;
-    Range travelMs;
-    Range scaleTenths;
-    Range rockDegrees;
-    bool popsOnTouch;
-  };
+  int items = 20;
+  std::string picturePrefix;  // resource path up to the picture's number
+  std::string pictureSuffix;  // after it: prefix + n + suffix, n from 1 to pictures
+  int pictures = 1;
+  float startY = 700;  // content units
+  Range startYOffset;  // added to startY, content units
+  float endY = -200;   // where the travel ends, content units
+  Range travelMs = {3000, 8000};
+  Range scaleTenths = {10, 10};  // the item's scale, tenths
+  Range rockDegrees = {4, 20};   // the rocking's amplitude, degrees
+  bool popsOnTouch = false;
+};
 
-  CelebrationEffect(Services& services, std::shared_ptr<engine::Group> group, Settings settings);
-  virtual ~CelebrationEffect() { invalidate(); }
-  CelebrationEffect(const CelebrationEffect&) = delete;
-  CelebrationEffect& operator=(const CelebrationEffect&) = delete;
+class CelebrationEffect : public WidgetGroup {
+ public:
+  // The effect, empty; start (or the effects' loading calls) makes its items.
+  static std::shared_ptr<CelebrationEffect> init(const WidgetContext& context, CelebrationEffectDef def);
+  ~CelebrationEffect() override { stop(); }
 
+  // Makes all the items at once, unless it holds them already.
+  void start() override;
   // Cancels every item's travel, rocking and pop and removes the items, in creation order.
-  void invalidate();
+  void stop() override;
+  void invalidate() { stop(); }
+
   const std::vector<CelebrationItemPtr>& items() const { return items_; }
-  const engine::Tasks& tasks() const { return tasks_; }
+  const CelebrationEffectDef& def() const { return def_; }
 
  protected:
-  // Makes all the items at once.
-  void load();
+  CelebrationEffect(const WidgetContext& context, CelebrationEffectDef def);
+  void load() { start(); }
 
  private:
   void rock(const CelebrationItemPtr& item);
   void pop(const CelebrationItemPtr& item);
-  Services& s_;
-  std::shared_ptr<engine::Group> group_;
-  Settings settings_;
+  const WidgetContext& ctx_;
+  CelebrationEffectDef def_;
   std::vector<CelebrationItemPtr> items_;
-  engine::Tasks tasks_;  // bound to group_, which it cannot outlive
 };
 
 }  // namespace app

@@ -7,9 +7,14 @@ namespace app {
 
 class Confetti : public CelebrationEffect {
  public:
-  Confetti(Services& services, std::shared_ptr<engine::Group> group);
+  static std::shared_ptr<Confetti> init(const WidgetContext& context);
+  // Its items, their pictures, places, travels and rocking.
+  static CelebrationEffectDef def();
   // Makes all its items in the group.
   void loadingConfetti() { load(); }
+
+ private:
+  explicit Confetti(const WidgetContext& context) : CelebrationEffect(context, def()) {}
 };
 
 }  // namespace app

@@ -3,66 +3,68 @@
 // of three effects (gift boxes, fruits, confetti) fills it, the cheer sounds 500 ms after that,
 // and 7000 ms after the effect began the continuation runs and the celebration removes itself.
 //
-// The celebration lives as long as its handle: keep it, and call invalidate (or drop the handle)
-// when the screen goes. Its timers, and its effect's transitions, belong to it and to its group:
-// removing the group ends them too, so none outlives the screen. invalidate may be called at any moment and
-// any number of times, also from inside the continuation; after it the continuation never runs.
+// It is a group for the top of the stage, made from the services' widget context (it needs the
+// sounds). Its timers, and its effect's transitions, belong to it: removing it ends them, so none
+// outlives the screen. invalidate (or stop) ends it at any moment and any number of times, also
+// from inside the continuation; after it the continuation never runs. A celebration that is
+// removed and let go of is invalidated too.
 //
-//   auto group = engine::make<engine::Group>(&s.engine.stage());  // above the whole screen
-//   celebration_ = Congratulations::start(s, group, [this] { nextRound(); });
+//   celebration_ = Congratulations::init(*s.widgets, {.continuation = [this] { nextRound(); }});
+//   s.engine.stage().insert(celebration_);  // above the whole screen
+//   celebration_->start();
 //   ...
 //   celebration_->invalidate();  // on hide
 
 #include <functional>
 #include <memory>
 
+#include "app/sceneWidgets/WidgetGroup.hpp"
 #include "app/utilities/CelebrationEffect.hpp"
-#include "engine/core/Tasks.hpp"
 #include "engine/display/Shapes.hpp"
 
 namespace app {
 
-struct Services;
+struct WidgetContext;
 
-class Congratulations : public std::enable_shared_from_this<Congratulations> {
+struct CongratulationsDef {
+  std::function<void()> continuation;  // once, 7000 ms after the effect began, unless ended first
+};
+
+class Congratulations : public WidgetGroup {
  public:
+  static constexpr const char* kId = "celebration";
   static constexpr engine::Ms kStartDelayMs = 400;
   static constexpr engine::Ms kCheerDelayMs = 500;
   static constexpr engine::Ms kFinishDelayMs = 7000;
   enum class Kind { None, GiftBoxes, Fruits, Confetti };
 
-  // Starts at once in `group` (a new, empty group at the top of the stage).
-  [[nodiscard]] static std::shared_ptr<Congratulations> start(Services& services,
-                                                              std::shared_ptr<engine::Group> group,
-                                                              std::function<void()> continuation);
-  ~Congratulations();
-  Congratulations(const Congratulations&) = delete;
-  Congratulations& operator=(const Congratulations&) = delete;
+  // Made empty; start dims the screen and begins the timeline.
+  static std::shared_ptr<Congratulations> init(const WidgetContext& context, CongratulationsDef def);
+  ~Congratulations() override;
 
+  // Only the first call acts, and none after the celebration has ended.
+  void start() override;
   // Ends it now: the effect's items, the timers, the dim overlay and the cheer go, the
   // continuation is dropped and multitouch is switched off. Only the first call acts.
   void invalidate();
+  void stop() override { invalidate(); }
 
   bool ended() const { return ended_; }
   Kind kind() const { return kind_; }
   const CelebrationEffect* effect() const { return effect_.get(); }
   const std::shared_ptr<engine::Rect>& overlay() const { return overlay_; }
-  const engine::Tasks& tasks() const { return tasks_; }
 
  private:
-  Congratulations(Services& services, std::shared_ptr<engine::Group> group,
-                  std::function<void()> continuation);
-  void begin();
+  Congratulations(const WidgetContext& context, CongratulationsDef def);
   void showEffect();
   void finish();
 
-  Services& s_;
-  std::shared_ptr<engine::Group> group_;
-  std::function<void()> continuation_;
+  const WidgetContext& ctx_;
+  CongratulationsDef def_;
   std::shared_ptr<engine::Rect> overlay_;
-  std::unique_ptr<CelebrationEffect> effect_;
-  engine::Tasks tasks_;  // bound to group_, which it cannot outlive
+  std::shared_ptr<CelebrationEffect> effect_;
   Kind kind_ = Kind::None;
+  bool started_ = false;
   bool ended_ = false;
 };
 

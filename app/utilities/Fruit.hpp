@@ -7,9 +7,14 @@ namespace app {
 
 class Fruit : public CelebrationEffect {
  public:
-  Fruit(Services& services, std::shared_ptr<engine::Group> group);
+  static std::shared_ptr<Fruit> init(const WidgetContext& context);
+  // Its items, their pictures, places, travels and rocking.
+  static CelebrationEffectDef def();
   // Makes all its items in the group.
   void loadingFruits() { load(); }
+
+ private:
+  explicit Fruit(const WidgetContext& context) : CelebrationEffect(context, def()) {}
 };
 
 }  // namespace app

@@ -7,9 +7,14 @@ namespace app {
 
 class GiftBox : public CelebrationEffect {
  public:
-  GiftBox(Services& services, std::shared_ptr<engine::Group> group);
+  static std::shared_ptr<GiftBox> init(const WidgetContext& context);
+  // Its items, their pictures, places, travels and rocking.
+  static CelebrationEffectDef def();
   // Makes all its items in the group.
   void loadingGifts() { load(); }
+
+ private:
+  explicit GiftBox(const WidgetContext& context) : CelebrationEffect(context, def()) {}
 };
 
 }  // namespace app

@@ -115,7 +115,7 @@ void ParentalGate::build() {
   engine::Bounds cb = column->childrenBounds();
   column->setPosition(geo._w - 80 - cb.xMax, geo._h - (cb.yMin + cb.yMax) * 0.5f);
 
-  ButtonUtility::ButtonOptions close = HomeButton::backButtonOptions("close");
+  ButtonUtility::ButtonDef close = HomeButton::backButtonDef("close");
   close.onRelease = [this](const ButtonUtility::ButtonEvent&) {
     if (!leaving_) finish(false);
     return true;

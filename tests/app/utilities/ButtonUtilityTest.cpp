@@ -16,8 +16,8 @@ struct Fixture {
   engine::Fonts fonts{files};
   std::vector<std::string> log;
 
-  ButtonOptions logging(bool noOverState) {
-    ButtonOptions o;
+  ButtonDef logging(bool noOverState) {
+    ButtonDef o;
     o.id = "play";
     o.width = 100;
     o.height = 50;
@@ -30,7 +30,7 @@ struct Fixture {
     o.onFocusLost = [this](const ButtonEvent&) { return log.push_back("lost"), true; };
     return o;
   }
-  std::shared_ptr<engine::Group> place(ButtonOptions o) {
+  std::shared_ptr<engine::Group> place(ButtonDef o) {
     auto b = newButton(touch, fonts, std::move(o));
     b->setPosition(200, 200);  // bounds 150..250 x 175..225
     stage.insert(b);
@@ -78,7 +78,7 @@ TEST(ButtonUtility, OnEventTakesEveryPhaseInstead) {
 TEST(ButtonUtility, WithoutAReleaseHandlerNothingHappensOnEitherKind) {
   for (bool widget : {false, true}) {
     Fixture f;
-    ButtonOptions o;
+    ButtonDef o;
     o.defaultFile = "assets/x.png";
     o.noOverState = widget;
     auto b = f.place(o);
@@ -123,7 +123,7 @@ TEST(ButtonUtility, TheWidgetShowsItsPressedPictureAndReleasesOnItOnly) {
 
 TEST(ButtonUtility, TransparentAndTranslatedButtons) {
   Fixture f;
-  ButtonOptions o;
+  ButtonDef o;
   o.defaultFile = "assets/mine.png";
   auto t = newTransperentButton(f.touch, f.fonts, o);
   auto pic = std::dynamic_pointer_cast<engine::Image>(t->child(0));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/Congratulations.hpp"
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/utilities.hpp"
@@ -18,7 +19,6 @@ struct Fixture {
   explicit Fixture(apptest::HarnessOptions o = {}) : h(std::move(o)) {
     h.toMenu();
     h.audio().clear();
-    group = engine::make<engine::Group>(&h.engine->stage());
   }
   bool multitouch() { return h.engine->touch().multitouch(); }
   size_t cheers() {
@@ -26,11 +26,15 @@ struct Fixture {
     for (const auto& p : h.audio().plays()) n += p.channel == SoundController::kYay;
     return n;
   }
-  std::shared_ptr<Congratulations> start() {
-    return Congratulations::start(h.s(), group, [this] { ++continued; });
+  // A new celebration at the top of the stage, started.
+  std::shared_ptr<Congratulations> start(std::function<void()> continuation = {}) {
+    if (!continuation) continuation = [this] { ++continued; };
+    auto c = Congratulations::init(*h.s().widgets, {.continuation = std::move(continuation)});
+    h.engine->stage().insert(c);
+    c->start();
+    return c;
   }
   Harness h;
-  std::shared_ptr<engine::Group> group;
   int continued = 0;
 };
 }  // namespace
@@ -40,8 +44,11 @@ TEST(Celebration, RunsItsTimelineAndContinuesOnceAt7400) {
   testsupport::NoMissingAssets assets(f.h.files());
   auto c = f.start();
   EXPECT_TRUE(f.multitouch());
-  ASSERT_EQ(f.group->numChildren(), 1u);
-  auto overlay = f.group->child(0);
+  EXPECT_EQ(c->id, "celebration");
+  EXPECT_EQ(c->parent(), &f.h.engine->stage());
+  EXPECT_EQ(f.h.engine->stage().indexOf(c.get()), static_cast<int>(f.h.engine->stage().numChildren()) - 1);
+  ASSERT_EQ(c->numChildren(), 1u);
+  auto overlay = c->child(0);
   EXPECT_EQ(overlay, c->overlay());
   const app::Geometry& geo = f.h.s().geometry;
   EXPECT_FLOAT_EQ(overlay->width(), geo._W + 100);
@@ -51,16 +58,21 @@ TEST(Celebration, RunsItsTimelineAndContinuesOnceAt7400) {
   auto beneath = std::make_shared<engine::Rect>(4000, 4000);
   int reached = 0;
   beneath->addTouchListener([&](const engine::TouchEvent&) { return ++reached, true; });
-  f.h.engine->stage().insert(f.h.engine->stage().indexOf(f.group.get()), beneath);
+  f.h.engine->stage().insert(f.h.engine->stage().indexOf(c.get()), beneath);
   f.h.engine->touch().tap(geo._w, geo._h);
   EXPECT_EQ(reached, 0);
   beneath->removeSelf();
   f.h.advance(399);
-  EXPECT_EQ(f.group->numChildren(), 1u);
+  EXPECT_EQ(c->numChildren(), 1u);
   f.h.advance(1);
   ASSERT_NE(c->effect(), nullptr);
   size_t items = c->kind() == Congratulations::Kind::Confetti ? 140 : 20;
-  EXPECT_EQ(f.group->numChildren(), items + 1);
+  // Above the overlay, the effect with all its items.
+  ASSERT_EQ(c->numChildren(), 2u);
+  EXPECT_EQ(c->child(0), c->overlay());
+  EXPECT_EQ(c->child(1).get(), c->effect());
+  EXPECT_EQ(c->effect()->numChildren(), items);
+  EXPECT_EQ(c->effect()->items().size(), items);
   f.h.engine->render();
   f.h.advance(499);
   EXPECT_EQ(f.cheers(), 0u);
@@ -72,7 +84,8 @@ TEST(Celebration, RunsItsTimelineAndContinuesOnceAt7400) {
   EXPECT_EQ(f.continued, 0);
   f.h.advance(1);
   EXPECT_EQ(f.continued, 1);
-  EXPECT_EQ(f.group->numChildren(), 0u);  // the group stays, empty
+  EXPECT_EQ(c->numChildren(), 0u);
+  EXPECT_EQ(c->parent(), nullptr);  // it has left the stage
   EXPECT_TRUE(c->ended());
   EXPECT_FALSE(f.multitouch());
   EXPECT_FALSE(f.h.audio().isPlaying(SoundController::kYay));
@@ -87,18 +100,25 @@ TEST(Celebration, InvalidateEndsItAtAnyMomentAndTheContinuationNeverRuns) {
     auto c = f.start();
     f.h.advance(at);
     c->invalidate();
-    EXPECT_EQ(f.group->numChildren(), 0u);
+    EXPECT_EQ(c->numChildren(), 0u);
+    EXPECT_EQ(c->tasks().live(), 0u);
     EXPECT_FALSE(f.multitouch());
     EXPECT_FALSE(f.h.audio().isPlaying(SoundController::kYay));
     EXPECT_EQ(f.cheers(), at >= 900 ? 1u : 0u);
     f.h.advance(10000);
     EXPECT_EQ(f.continued, 0);
-    EXPECT_EQ(f.group->numChildren(), 0u);
+    EXPECT_EQ(c->numChildren(), 0u);
+    EXPECT_EQ(c->effect(), nullptr);
     EXPECT_EQ(f.cheers(), at >= 900 ? 1u : 0u);
     // A second call, later, changes nothing (not even another celebration's multitouch).
     f.h.engine->touch().setMultitouch(true);
     c->invalidate();
+    c->stop();
     EXPECT_TRUE(f.multitouch());
+    // Nor does a start after the end.
+    c->start();
+    EXPECT_EQ(c->numChildren(), 0u);
+    EXPECT_EQ(c->tasks().live(), 0u);
   }
 }
 
@@ -106,20 +126,27 @@ TEST(Celebration, TheContinuationMayEndItAndDropItsHandle) {
   Fixture f;
   std::shared_ptr<Congratulations> held;
   int calls = 0;
-  held = Congratulations::start(f.h.s(), f.group, [&] {
+  std::weak_ptr<Congratulations> watch;
+  held = f.start([&] {
     ++calls;
     held->invalidate();  // as a scene that leaves does on hide
+    held->removeSelf();
     held.reset();
   });
+  watch = held;
   f.h.advance(7400);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(held, nullptr);
-  EXPECT_EQ(f.group->numChildren(), 0u);
+  EXPECT_TRUE(watch.expired());  // nothing of it stays behind
   EXPECT_FALSE(f.multitouch());
 
-  // Dropping the handle ends a celebration too: nothing of it stays behind.
-  { auto dropped = f.start(); }
-  EXPECT_EQ(f.group->numChildren(), 0u);
+  // Removing one and letting it go ends it too: nothing of it stays behind.
+  const size_t onStage = f.h.engine->stage().numChildren();
+  {
+    auto dropped = f.start();
+    dropped->removeSelf();
+  }
+  EXPECT_EQ(f.h.engine->stage().numChildren(), onStage);
   EXPECT_FALSE(f.multitouch());
   f.h.advance(8000);
   EXPECT_EQ(f.continued, 0);
@@ -182,6 +209,7 @@ TEST(Celebration, ItemsPopOnceAndStartAcrossTheColumnsOfTheContentWidth) {
         }
       }
       c->invalidate();
+      c->removeSelf();
     }
     EXPECT_TRUE(popped);
     if (wide)
@@ -198,15 +226,18 @@ TEST(Celebration, RemovingItsGroupMidAnimationEndsAllItsWork) {
     engine::Runtime& rt = f.h.engine->runtime();
     auto c = f.start();
     f.h.advance(at);
-    EXPECT_GT(rt.liveCountsUnder(*f.group).total(), 0u);
+    EXPECT_GT(rt.liveCountsUnder(*c).total(), 0u);
     const app::CelebrationEffect* effect = c->effect();
     EXPECT_EQ(effect != nullptr, at >= 400);
-    f.group->removeSelf();
+    if (effect) {
+      EXPECT_GT(effect->tasks().live(), 0u);
+    }
+    c->removeSelf();
     EXPECT_EQ(c->tasks().live(), 0u);
     if (effect) {
       EXPECT_EQ(effect->tasks().live(), 0u);
     }
-    EXPECT_EQ(rt.liveCountsUnder(*f.group), engine::LiveCounts{});
+    EXPECT_EQ(rt.liveCountsUnder(*c), engine::LiveCounts{});
     f.h.advance(10000);
     EXPECT_EQ(f.continued, 0);
     EXPECT_EQ(c->effect(), effect);  // no effect was started after the removal
