@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "engine/scene/SceneManager.hpp"
 #include "engine/widgets/ScrollView.hpp"
 #include "engine/widgets/TextField.hpp"
 
@@ -317,8 +318,9 @@ std::string HeadlessDriver::runLine(const std::string& raw) {
     if (!need(1) || (w.size() > 2 && (!nums(2, 1) || !durationArg(f[0])))) return "until takes an ID [MS]";
     const int ms = w.size() > 2 ? static_cast<int>(f[0]) : 10000;
     const std::string& id = w[1];
-    if (!rt.runUntil([&] { return findShownById(e_.stage(), id) != nullptr; }, ms))
-      return id + " not shown after " + std::to_string(ms) + " ms";
+    // A scene still fading in takes no taps yet, so the line waits for its change to end too.
+    auto ready = [&] { return findShownById(e_.stage(), id) != nullptr && !e_.scenes().transitioning(); };
+    if (!rt.runUntil(ready, ms)) return id + " not shown after " + std::to_string(ms) + " ms";
     return "";
   }
   if (cmd == "settle") {

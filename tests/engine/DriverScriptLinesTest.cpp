@@ -8,6 +8,9 @@
 #include "engine/Engine.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/headless/Driver.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/scene/SceneOptions.hpp"
 #include "engine/widgets/TextField.hpp"
 #include "support/TempDir.hpp"
 
@@ -180,6 +183,36 @@ TEST_F(DriverFixture, UntilRunsFramesAndCompletionsUntilTheIdShowsAndFailsWithIt
   EXPECT_GE(e.runtime().now(), 5000);
   EXPECT_TRUE(findShownById(e.stage(), "posted"));
   for (const char* bad : {"until", "until x -4", "until x soon"}) EXPECT_NE(d.runLine(bad), "") << bad;
+}
+
+// An id in a scene that is fading in shows halfway through the fade, but its taps are swallowed
+// until the change ends: until waits for that end, so the next line's tap reaches it.
+TEST_F(DriverFixture, UntilWaitsOutTheSceneChangeThatBringsTheId) {
+  class Screen : public Scene {
+   public:
+    explicit Screen(int* taps) : taps_(taps) {}
+    void create(const SceneOptions&) override {
+      auto go = make<Rect>(view.get(), 200, 100);
+      go->id = "go";
+      go->setPosition(480, 320);
+      go->addTapListener([this](const TapEvent&) { return ++*taps_, true; });
+    }
+
+   private:
+    int* taps_;
+  };
+  int taps = 0;
+  e.scenes().registerScene("a", [&] { return std::make_unique<Screen>(&taps); });
+  SceneOptions fade;
+  fade.effect = "fade";
+  fade.time = 1000;
+  const Ms start = e.runtime().now();
+  e.scenes().gotoScene("a", fade);
+  EXPECT_EQ(d.runLine("until go"), "");
+  EXPECT_FALSE(e.scenes().transitioning());
+  EXPECT_GE(e.runtime().now() - start, 1000);
+  EXPECT_EQ(d.runLine("tapid go"), "");
+  EXPECT_EQ(taps, 1);
 }
 
 TEST_F(DriverFixture, SettleRunsFramesAndCompletionsForItsRealTime) {
