@@ -14,18 +14,18 @@ namespace app {
 using engine::consoleLine;
 
 NotificationController::NotificationController(Services& s, AmplitudeUtil& amplitude)
-    : s_(s), amplitude_(amplitude) {
+    : s_(s), amplitude_(amplitude), tasks_(s.engine.runtime()) {
   s_.platform.native().setNotificationListener([this](const engine::NotificationEvent& e) {
     handle({e, false, std::nullopt});
   });
   systemListener_ =
       s_.platform.systemEvents().addListener([this](const engine::SystemEvent& e) { onSystemEvent(e); });
-  delayedStart_ = s_.engine.runtime().performWithDelay(kDelayedStartMs, [this] { delayedStart(); });
+  tasks_.timer(kDelayedStartMs, [this] { delayedStart(); });
 }
 
 NotificationController::~NotificationController() {
   s_.platform.native().setNotificationListener({});
-  if (delayedStart_) delayedStart_->cancel();
+  tasks_.cancelAll();
 }
 
 void NotificationController::notificationRecievedFromOutSide(const engine::LaunchArgs& launch) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Tasks.hpp"
 #include "engine/native/NativeServices.hpp"
 #include "engine/native/SystemEvents.hpp"
 
@@ -71,7 +72,7 @@ class NotificationController {
   Services& s_;
   AmplitudeUtil& amplitude_;
   engine::Subscription systemListener_;
-  engine::TimerHandle delayedStart_;
+  engine::Tasks tasks_;  // the delayed start; ends with the controller
 };
 
 }  // namespace app

@@ -37,7 +37,11 @@ const std::vector<std::pair<std::string, std::string>>& ParentalGate::questions(
 }
 
 ParentalGate::ParentalGate(const WidgetContext& context, ParentalGateDef def)
-    : WidgetGroup(context.runtime), ctx_(context), def_(std::move(def)) {
+    : WidgetGroup(context.runtime),
+      ctx_(context),
+      def_(std::move(def)),
+      fade_(context.runtime, this),
+      lockout_(context.runtime, this) {
   id = "parental_gate";
   const auto& list = questions();
   const auto& [q, a] =
@@ -131,15 +135,15 @@ bool ParentalGate::wrongShown() const {
 
 void ParentalGate::show() {
   if (leaving_) return;
-  if (fade_) fade_->cancel();
+  fade_.cancelAll();
   engine::TransitionParams p;
   p.alpha = 1;
   p.time = kFadeMs;
-  fade_ = tasks().to(shared_from_this(), std::move(p));
+  fade_.to(shared_from_this(), std::move(p));
 }
 
 void ParentalGate::hide(std::function<void()> done) {
-  if (fade_) fade_->cancel();
+  fade_.cancelAll();
   engine::TransitionParams p;
   p.alpha = 0;
   p.time = kFadeMs;
@@ -148,18 +152,17 @@ void ParentalGate::hide(std::function<void()> done) {
     removeSelf();
     if (done) done();
   };
-  fade_ = tasks().to(shared_from_this(), std::move(p));
+  fade_.to(shared_from_this(), std::move(p));
 }
 
 void ParentalGate::stop() {
   WidgetGroup::stop();
-  lockout_.reset();
-  fade_.reset();
+  lockout_.cancelAll();
+  fade_.cancelAll();
 }
 
 void ParentalGate::cancelLockout() {
-  if (lockout_) lockout_->cancel();
-  lockout_.reset();
+  lockout_.cancelAll();
 }
 
 void ParentalGate::dismiss() {
@@ -193,8 +196,7 @@ void ParentalGate::judge() {
   wrong_->isVisible = true;
   wrong_->alpha = 1;
   cancelLockout();
-  lockout_ = tasks().timer(kLockoutMs, [this] {
-    lockout_.reset();
+  lockout_.timer(kLockoutMs, [this] {
     if (leaving_) return;
     wrong_->isVisible = false;
     input_.clear();

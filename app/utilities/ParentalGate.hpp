@@ -71,8 +71,8 @@ class ParentalGate : public WidgetGroup {
   std::string question_, answer_, input_;
   bool inputEnabled_ = true;
   bool leaving_ = false;  // the gate has begun to fade out for good
-  engine::TimerHandle lockout_;
-  engine::TransitionHandle fade_;
+  // Their own keepers, so that a new fade or lockout ends the one before; both end with the gate.
+  Tasks fade_, lockout_;
   std::shared_ptr<engine::Text> inputText_, wrong_;
 };
 

@@ -28,16 +28,14 @@ DeveloperModule::DeveloperModule(engine::Engine& e, Report report, uint32_t seed
                .geometry = geometry_},
       report_(std::move(report)),
       rng_(seed),
-      spark_(e.runtime(), e.stage(), seed) {
+      spark_(e.runtime(), e.stage(), seed),
+      tasks_(e.runtime()) {
   e_.background = {0, 0.5f, 0.5f, 1};
 }
 
 DeveloperModule::~DeveloperModule() {
-  for (auto& t : timers_) t->cancel();
-  for (auto& t : transitions_) t->cancel();
-  for (auto& p : burst_) p->stop();
-  if (handTimer_) handTimer_->cancel();
-  if (hand_) hand_->withdraw();
+  tasks_.cancelAll();            // the bursts' flights and swings among them
+  if (hand_) hand_->withdraw();  // and with it its pending start
 }
 
 int DeveloperModule::random(int a, int b) {
@@ -49,7 +47,7 @@ void DeveloperModule::animTest() {
   auto square = engine::make<engine::Rect>(&e_.stage(), 100, 100);
   square->setFillColor({0.5f, 0.7f, 0.1f, 1});
   square->setPosition(g._w, g._h);
-  timers_.push_back(e_.runtime().performWithDelay(1000, [this, square] { pulse(square, 0); }));
+  tasks_.timer(1000, [this, square] { pulse(square, 0); });
 }
 
 void DeveloperModule::pulse(const std::shared_ptr<engine::Rect>& square, size_t step) {
@@ -64,7 +62,7 @@ void DeveloperModule::pulse(const std::shared_ptr<engine::Rect>& square, size_t 
   p.time = steps[step].time;
   // Each step starts when the one before has ended.
   p.onComplete = [this, square, step](engine::DisplayObject&) { pulse(square, step + 1); };
-  transitions_.push_back(e_.runtime().to(square, p));
+  tasks_.to(square, p);
 }
 
 const std::vector<std::string>& DeveloperModule::sceneShortcuts() {
@@ -115,11 +113,11 @@ bool DeveloperModule::openStory() {
 }
 
 void DeveloperModule::sparks() {
-  timers_.push_back(e_.runtime().performWithDelay(2000, [this] {
+  tasks_.timer(2000, [this] {
     const Geometry g = geometryOf(e_);
     spark_.onStartParticleSpark(g._w, g._h, "spark_1");
     spark_.onStartParticleSpark(g._w, g._h, "spark_2");
-  }));
+  });
 }
 
 std::shared_ptr<ErrorViewUI> DeveloperModule::crashPanel() {
@@ -151,7 +149,7 @@ void DeveloperModule::swing(const std::shared_ptr<BurstPicture>& p, float to, en
     if (auto pic = weak.lock())
       swing(pic, to > 0 ? -float(pic->swingDegrees) : float(pic->swingDegrees), 1200);
   };
-  p->swing = e_.runtime().to(p->image, t);
+  p->swing = tasks_.to(p->image, t);
 }
 
 void DeveloperModule::pictureBurst() {
@@ -161,7 +159,7 @@ void DeveloperModule::pictureBurst() {
   for (int i = 0; i < count; ++i)
     targets.emplace_back(float(random(int(originX) - 200, int(originX) + 200)),
                          float(random(int(originY) - 200, int(originY) + 200)));
-  timers_.push_back(e_.runtime().performWithDelay(1000, [this, targets, originX, originY] {
+  tasks_.timer(1000, [this, targets, originX, originY] {
     const Geometry g = geometryOf(e_);
     for (const auto& [tx, ty] : targets) {
       std::string name = "assets/grey_scale_celecration/1/" + std::to_string(random(1, 40)) + ".png";
@@ -188,13 +186,13 @@ void DeveloperModule::pictureBurst() {
         drift.y = p->targetY + H;
         drift.x = p->targetX + float(random(-80, 80));
         drift.time = random(5000, 5500);
-        p->flight = e_.runtime().to(p->image, drift);
+        p->flight = tasks_.to(p->image, drift);
       };
-      pic->flight = e_.runtime().to(pic->image, fly);
+      pic->flight = tasks_.to(pic->image, fly);
       swing(pic, float(pic->swingDegrees), 600);
       burst_.push_back(pic);
     }
-  }));
+  });
 }
 
 void DeveloperModule::blinkingText() {
@@ -205,7 +203,7 @@ void DeveloperModule::blinkingText() {
   auto k = std::make_shared<int>(0);
   auto step = std::make_shared<int>(1);
   auto text = blinking_;
-  timers_.push_back(e_.runtime().performWithDelay(
+  tasks_.timer(
       50,
       [k, step, text] {
         text->color = {float(*k) / 15.0f, 0, 0, 1};
@@ -216,15 +214,15 @@ void DeveloperModule::blinkingText() {
         }
         *k = next;
       },
-      0));
+      0);
 }
 
 void DeveloperModule::hintHand() {
-  if (handTimer_) handTimer_->cancel();
+  // Withdrawing the hand before ends its pending start too: the timer is the hand's own.
   if (hand_) hand_->withdraw();
   hand_ = HintHand::init(widgets_);
   const Geometry& g = geometry_;
-  handTimer_ = e_.runtime().performWithDelay(
+  e_.runtime().performWithDelay(
       2000,
       [hand = hand_, g] {
         hand->start({.startX = g._w + 100, .startY = g._h + 100, .endX = g._w, .endY = g._h});

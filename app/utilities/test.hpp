@@ -5,7 +5,8 @@
 // with the line "dev NAME".
 //
 // It reaches only the engine (scenes, stage, clock), never the restartable services, so it is
-// unaffected by a soft restart. What it puts on the stage stays there.
+// unaffected by a soft restart. What it puts on the stage stays there; the timers and
+// transitions it starts are the module's own and end when it is unloaded.
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "app/utilities/ParticleSpark.hpp"
 #include "app/utilities/device.hpp"
 #include "app/utilities/utilities.hpp"
+#include "engine/core/Tasks.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/display/Text.hpp"
@@ -95,12 +97,10 @@ class DeveloperModule {
   Report report_;
   std::mt19937 rng_;
   ParticleSpark spark_;
-  std::vector<engine::TimerHandle> timers_;
-  std::vector<engine::TransitionHandle> transitions_;
+  engine::Tasks tasks_;
   std::vector<std::shared_ptr<BurstPicture>> burst_;
   std::shared_ptr<engine::Text> blinking_;
   std::shared_ptr<HintHand> hand_;
-  engine::TimerHandle handTimer_;
 };
 
 }  // namespace app
