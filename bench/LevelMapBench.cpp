@@ -1,0 +1,132 @@
+// The level map in headless mode: the cost of a frame while a finger drags the tracing map's path
+// sideways, and the time from the menu's thumbnail tap to the map's first drawn frame.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/App.hpp"
+#include "app/Host.hpp"
+#include "app/Services.hpp"
+#include "app/game/Game.hpp"
+#include "app/game/GameController.hpp"
+#include "app/game/GamesList.hpp"
+#include "app/scene/MainScrollMenu.hpp"
+#include "app/scene/PlayingLevelSelection.hpp"
+#include "engine/Engine.hpp"
+#include "engine/platform/Platform.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/widgets/ScrollView.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kActivity = "abc_trace_game";
+
+// The app as main builds it, headless, on a documents folder of its own, on the menu at once.
+struct MapApp {
+  explicit MapApp(bool gpu = false) {
+    docs = fs::temp_directory_path() / "pimbolo-bench-map";
+    fs::create_directories(docs);
+    app::HostOptions ho;
+    ho.headless = true;
+    ho.headlessGpu = gpu;
+    ho.documentsDir = docs;
+    ho.environment = std::map<std::string, std::string>{};
+    host = std::make_unique<app::Host>(ho);
+    engine = &host->engine;
+    app = std::make_unique<app::App>(*engine, host->platform, kept);
+    host->platform.systemEvents().emit(engine::SystemEventType::Start);
+    engine->scenes().gotoScene(app::MainScrollMenu::kName);
+    engine->runtime().advance(100);
+  }
+  ~MapApp() {
+    app.reset();
+    host.reset();
+  }
+  // The road of a thumbnail tap, at level 1.
+  bool openMap() {
+    app::Services& s = app->services();
+    s.GAMESLIST->getGameById(kActivity)->setCurrentLevel(1);
+    auto& gc = *s.GameController;
+    auto [sort, position] =
+        gc.getParentAndSubGameIndex(gc.getParentGameName(kActivity).value_or(""), kActivity);
+    if (position <= 0) return false;
+    gc.openFromMenu(sort, position);
+    return true;
+  }
+  app::PlayingLevelSelection* map() {
+    return dynamic_cast<app::PlayingLevelSelection*>(
+        engine->scenes().getScene(app::PlayingLevelSelection::kName));
+  }
+
+  fs::path docs;
+  std::unique_ptr<app::Host> host;
+  engine::Engine* engine = nullptr;
+  app::Kept kept;
+  std::unique_ptr<app::App> app;
+};
+
+}  // namespace
+
+// A press on the map dragged left and right, one move and one frame per iteration.
+// Argument 0: SDL's software renderer; 1: the offscreen OpenGL path.
+static void BM_LevelMapFrameWhileThePathScrolls(benchmark::State& state) {
+  MapApp a(state.range(0) == 1);
+  if (!a.openMap()) {
+    state.SkipWithError("no thumbnail");
+    return;
+  }
+  a.engine->runtime().advance(1500);  // the fade and the hint scroll
+  a.engine->render();
+  auto* map = a.map();
+  if (!map || a.engine->scenes().currentSceneName() != app::PlayingLevelSelection::kName) {
+    state.SkipWithError("no level map");
+    return;
+  }
+  const auto& view = *map->scrollView();
+  engine::Bounds b = view.contentBounds();
+  const float y = b.yMin + b.height() * 0.8f, x0 = b.xMax - 100;
+  auto& touch = a.engine->touch();
+  touch.inject(engine::TouchEvent::Began, x0, y);
+  int step = 0;
+  auto frame = [&] {
+    // 40 units a frame, 600 to the left and back.
+    int k = step++ % 30;
+    float dx = 40.0f * static_cast<float>(k < 15 ? k : 30 - k);
+    touch.inject(engine::TouchEvent::Moved, x0 - dx - 11, y);
+    a.engine->runtime().advance(33);
+    a.engine->render();
+  };
+  for (int i = 0; i < 30; ++i) frame();
+  for (auto _ : state) frame();
+  touch.inject(engine::TouchEvent::Ended, x0, y);
+  state.counters["map_x"] = view.getContentPosition().x;
+}
+BENCHMARK(BM_LevelMapFrameWhileThePathScrolls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// From the thumbnail's road to the map's first drawn frame, on a menu already drawn; the map is
+// then left by its home button's road and forgotten, so every iteration builds it anew.
+static void BM_ThumbnailToTheLevelMapsFirstFrame(benchmark::State& state) {
+  MapApp a;
+  a.engine->render();
+  for (auto _ : state) {
+    if (!a.openMap()) {
+      state.SkipWithError("no thumbnail");
+      return;
+    }
+    a.engine->runtime().advance(34);
+    a.engine->render();
+    state.PauseTiming();
+    if (!a.map()) state.SkipWithError("no level map");
+    a.engine->runtime().advance(1500);
+    a.app->services().GameController->goBackToFirstParentGame();  // the map's home button
+    a.engine->runtime().advance(1500);
+    a.engine->scenes().removeHidden();
+    a.engine->render();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ThumbnailToTheLevelMapsFirstFrame)->Unit(benchmark::kMillisecond);
