@@ -24,6 +24,7 @@ struct HarnessOptions {
   int width = 1136, height = 640;
   std::string profile = "desktop";
   std::optional<nlohmann::json> catalogue;          // replaces game/parameters.json
+  std::map<std::string, std::string> resources;     // resource path -> content, laid over the shipped ones
   const testsupport::TempDir* documents = nullptr;  // shared between runs; a fresh one otherwise
   std::map<std::string, std::string> environment;   // PIMBOLO_* settings overrides
   engine::LaunchArgs launch;                        // what the app was opened with
@@ -33,6 +34,7 @@ class Harness {
  public:
   explicit Harness(HarnessOptions o = {}) : opts_(std::move(o)) {
     if (opts_.catalogue) testsupport::writeText(overlay_ / "game/parameters.json", opts_.catalogue->dump());
+    for (const auto& [path, content] : opts_.resources) testsupport::writeText(overlay_ / path, content);
     app::HostOptions ho;
     ho.headless = true;
     ho.width = opts_.width;
