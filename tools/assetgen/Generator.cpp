@@ -7,9 +7,9 @@
 namespace assetgen {
 namespace {
 
-const std::set<std::string> kPictureRecipes = {"emoji", "silhouette", "outline", "text",
-                                               "shape", "scene",      "layers",  "mask",
-                                               "sheet", "spinner",    "confetti"};
+const std::set<std::string> kPictureRecipes = {"character", "emoji", "silhouette", "outline",
+                                               "text",      "shape", "scene",      "layers",
+                                               "mask",      "sheet", "spinner",    "confetti"};
 const std::set<std::string> kSoundRecipes = {"voice", "synth", "tones"};
 
 bool isPicture(const std::string& path) {

@@ -452,6 +452,89 @@ void drawConfetti(Canvas& dst, const json& L, const Box& b, float scale) {
   drawShape(dst, s, b, scale);
 }
 
+// A character picture of the dotted-line trace: an opaque card with the character cut out as a
+// transparent window (discs of each stroke's radius along its curve) and a dark edge around it,
+// so the fill dots beneath it fill exactly the character a child sees. The strokes are in the
+// thorough frame, whose x 135..435 and y 0..360 the 300 by 360 picture covers.
+void drawCharacter(Canvas& dst, const json& L, const Box& b, float scale) {
+  struct Seg {
+    float ax, ay, bx, by, r;
+  };
+  std::vector<Seg> segs;
+  const float ux = b.w / 300.0f, uy = b.h / 360.0f;
+  for (const auto& stroke : L.value("strokes", json::array())) {
+    if (!stroke.is_object() || !stroke.contains("points") || !stroke["points"].is_array()) continue;
+    std::vector<std::array<double, 2>> pts;
+    for (const auto& p : stroke["points"])
+      if (p.is_array() && p.size() >= 2 && p[0].is_number() && p[1].is_number())
+        pts.push_back({p[0].get<double>(), p[1].get<double>()});
+    if (pts.size() < 2) continue;
+    const float r = stroke.value("radius", 5.0f) * ux;
+    auto at = [&](double t) {
+      std::vector<std::array<double, 2>> q = pts;
+      for (size_t n = q.size(); n > 1; --n)
+        for (size_t i = 0; i + 1 < n; ++i)
+          q[i] = {q[i][0] + (q[i + 1][0] - q[i][0]) * t, q[i][1] + (q[i + 1][1] - q[i][1]) * t};
+      return std::array<float, 2>{b.x + static_cast<float>(q[0][0] - 135) * ux,
+                                  b.y + static_cast<float>(q[0][1]) * uy};
+    };
+    auto prev = at(0);
+    for (int k = 1; k <= 200; ++k) {
+      auto cur = at(k / 200.0);
+      segs.push_back({prev[0], prev[1], cur[0], cur[1], r});
+      prev = cur;
+    }
+  }
+  const int x0 = std::max(0, static_cast<int>(b.x)), y0 = std::max(0, static_cast<int>(b.y));
+  const int x1 = std::min(dst.width(), static_cast<int>(b.x + b.w)),
+            y1 = std::min(dst.height(), static_cast<int>(b.y + b.h));
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return;
+  // Signed distance to the window's edge, in pixels (negative inside), only near the strokes.
+  const float edge = 3.5f * scale, far = 1e9f;
+  std::vector<float> sd(static_cast<size_t>(w) * h, far);
+  for (const Seg& g : segs) {
+    const float reach = g.r + edge + 2;
+    int sx0 = std::max(x0, static_cast<int>(std::min(g.ax, g.bx) - reach)),
+        sx1 = std::min(x1, static_cast<int>(std::max(g.ax, g.bx) + reach) + 1);
+    int sy0 = std::max(y0, static_cast<int>(std::min(g.ay, g.by) - reach)),
+        sy1 = std::min(y1, static_cast<int>(std::max(g.ay, g.by) + reach) + 1);
+    const float vx = g.bx - g.ax, vy = g.by - g.ay, l2 = vx * vx + vy * vy;
+    for (int y = sy0; y < sy1; ++y)
+      for (int x = sx0; x < sx1; ++x) {
+        float px = x + 0.5f - g.ax, py = y + 0.5f - g.ay;
+        float t = l2 > 0 ? std::clamp((px * vx + py * vy) / l2, 0.0f, 1.0f) : 0;
+        float d = std::hypot(px - vx * t, py - vy * t) - g.r;
+        float& cell = sd[static_cast<size_t>(y - y0) * w + (x - x0)];
+        cell = std::min(cell, d);
+      }
+  }
+  RGBA card = color(L.value("card", json("#fff4dc")), {1, 0.96f, 0.86f, 1});
+  RGBA card2 = color(L.value("card2", json("#ffe3b0")), {1, 0.89f, 0.69f, 1});
+  RGBA rim = color(L.value("edge", json("#4a2f12")), {0.29f, 0.18f, 0.07f, 1});
+  RGBA speck = color(L.value("speck", json("#ffffff")), {1, 1, 1, 1});
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      float d = sd[static_cast<size_t>(y - y0) * w + (x - x0)];
+      float* px = dst.at(x, y);
+      px[0] = px[1] = px[2] = px[3] = 0;
+      const float inside = std::clamp(0.5f - d, 0.0f, 1.0f);  // coverage of the window
+      if (inside >= 1) continue;
+      // The card: a soft top-to-bottom gradient with a few pale specks, then the rim near the window.
+      float f = static_cast<float>(y - b.y) / b.h;
+      RGBA c{card.r + (card2.r - card.r) * f, card.g + (card2.g - card.g) * f,
+             card.b + (card2.b - card.b) * f, 1};
+      float sx = std::fmod((x - b.x) / (24 * scale), 1.0f) - 0.5f,
+            sy = std::fmod((y - b.y) / (24 * scale), 1.0f) - 0.5f;
+      if (std::hypot(sx, sy) < 0.12f)
+        c = {c.r + (speck.r - c.r) * 0.5f, c.g + (speck.g - c.g) * 0.5f, c.b + (speck.b - c.b) * 0.5f, 1};
+      const float rimCover = std::clamp(edge + 0.5f - d, 0.0f, 1.0f);
+      c = {c.r + (rim.r - c.r) * rimCover, c.g + (rim.g - c.g) * rimCover, c.b + (rim.b - c.b) * rimCover, 1};
+      const float a = 1 - inside;
+      px[0] = c.r * a, px[1] = c.g * a, px[2] = c.b * a, px[3] = a;
+    }
+}
+
 void drawLayer(Canvas& dst, const json& L, const Box& parent, float scale, const Settings& s, uint64_t seed) {
   Box b = boxOf(L, parent, scale);
   std::string r = L.value("recipe", "");
@@ -475,6 +558,8 @@ void drawLayer(Canvas& dst, const json& L, const Box& parent, float scale, const
     drawSpinner(dst, L, b);
   } else if (r == "confetti") {
     drawConfetti(dst, L, b, scale);
+  } else if (r == "character") {
+    drawCharacter(dst, L, b, scale);
   }
 }
 

@@ -43,10 +43,29 @@ bool readJson(const fs::path& file, json& out) {
   }
 }
 
+// Copies the strokes a character picture is cut from into its entry: the list `list` of level
+// `level` of the table `strokeTable` (a file of the tables folder).
+std::string attachStrokes(json& spec, const fs::path& tables) {
+  std::string table = spec.value("strokeTable", "");
+  json doc;
+  if (table.empty() || table.find("..") != std::string::npos || !readJson(tables / table, doc))
+    return "cannot read the stroke table '" + table + "'";
+  const json* list = nullptr;
+  if (doc.contains(spec.value("level", "")) && doc[spec.value("level", "")].is_object()) {
+    const json& row = doc[spec.value("level", "")];
+    if (row.contains(spec.value("list", ""))) list = &row[spec.value("list", "")];
+  }
+  if (!list || !list->is_array() || list->empty())
+    return spec.value("path", "") + ": " + table + " has no strokes for it";
+  spec["strokes"] = *list;
+  return "";
+}
+
 void usage() {
-  std::fprintf(
-      stderr,
-      "usage: pimbolo_assetgen --manifest DIR|FILE... --out DIR [--font-table FILE] [--jobs N] [--force]\n");
+  std::fprintf(stderr,
+               "usage: pimbolo_assetgen --manifest DIR|FILE... --out DIR [--font-table FILE] [--tables DIR] "
+               "[--jobs N] "
+               "[--force]\n");
 }
 
 }  // namespace
@@ -57,6 +76,7 @@ int main(int argc, char** argv) {
   fs::path fontTable;
   unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
   bool force = false;
+  fs::path tables;  // the committed resources, whose stroke tables the character pictures read
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -76,6 +96,8 @@ int main(int argc, char** argv) {
       jobs = static_cast<unsigned>(std::max(1, std::atoi(value().c_str())));
     else if (a == "--force")
       force = true;
+    else if (a == "--tables")
+      tables = value();
     else {
       usage();
       return 2;
@@ -85,6 +107,7 @@ int main(int argc, char** argv) {
     usage();
     return 2;
   }
+  if (tables.empty()) tables = fs::absolute(manifests.front()).parent_path().parent_path() / "resources";
   auto started = std::chrono::steady_clock::now();
 
   json fonts;
@@ -132,7 +155,16 @@ int main(int argc, char** argv) {
         voiceFrom[k] = f.filename().string();
       }
     }
-    for (const auto& spec : doc.value("assets", json::array())) {
+    for (const auto& listed : doc.value("assets", json::array())) {
+      // A character picture carries the strokes it is cut from, so a changed table is a changed entry.
+      json spec = listed;
+      if (spec.is_object() && spec.contains("strokeTable")) {
+        if (std::string why = attachStrokes(spec, tables); !why.empty()) {
+          std::fprintf(stderr, "assetgen: %s: %s\n", f.filename().string().c_str(), why.c_str());
+          failed = true;
+          continue;
+        }
+      }
       Entry e{spec, f.filename().string()};
       if (std::string why = validate(e); !why.empty()) {
         std::fprintf(stderr, "assetgen: %s: %s\n", e.where.c_str(), why.c_str());
