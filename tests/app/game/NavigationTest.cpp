@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/game/ActivityRecord.hpp"
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/utilities/SoundController.hpp"
@@ -127,6 +128,8 @@ TEST(Navigation, GotoNextOnADirectActivity) {
 
 TEST(Navigation, GotoNextOnAMapActivityReturnsToTheMap) {
   Harness h(options());
+  // The stand-in screen with its "win round" control, in place of the tracing screen.
+  h.scenes().registerScene("scene.TracingActivity", [&h] { return app::standInActivity(h.s()); });
   h.toMenu();
   h.tapAndSettle("abc_trace_game");
   EXPECT_EQ(h.scene(), "scene.PlayingLevelSelection");
