@@ -1,6 +1,7 @@
 // Memory pairs, one activity per subject.
 
 #include "app/game/ActivityRecord.hpp"
+#include "app/scene/MatchingPairPlayActivity.hpp"
 
 namespace app {
 
@@ -11,8 +12,10 @@ std::vector<ActivityRecord> matchingPairRecords() {
         "colours_pair_matching_game", "fruits_pair_matching_game", "first_word_pair_matching_game",
         "parts_of_body_pair_matching_game", "shapes_pair_matching_game", "transport_pair_matching_game",
         "vegetables_pair_matching_game"})
-    records.push_back(
-        {.id = id, .scene = "scene.MatchingPairPlayActivity", .thumbnail = thumbnailByRule(id)});
+    records.push_back({.id = id,
+                       .scene = "scene.MatchingPairPlayActivity",
+                       .thumbnail = thumbnailByRule(id),
+                       .makeScene = makeScene<MatchingPairPlayActivity>});
   return records;
 }
 
