@@ -6,6 +6,7 @@
 #include "app/Services.hpp"
 #include "app/game/Game.hpp"
 #include "app/game/GameController.hpp"
+#include "app/sceneWidgets/HintHand/HintHand.hpp"
 #include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/ParticleSpark.hpp"
 #include "app/utilities/SoundController.hpp"
@@ -175,6 +176,7 @@ void SpellingPlayActivity::showHint() {
   if (!target) return;
   hintAt_ = target->localToContent(0, 0);
   ++hints_;
+  showHintHand({.startX = hintAt_.x + 100, .startY = hintAt_.y + 100, .endX = hintAt_.x, .endY = hintAt_.y});
   hintTimer_ = tasks().timer(kHintMs, [this] { showHint(); });
 }
 

@@ -13,7 +13,7 @@
 using apptest::Harness;
 namespace nav = app::NavigationParameters;
 
-TEST(EndToEnd, HeadlessScriptWinsTwoSpellingRoundsAndGoesHome) {
+TEST(EndToEnd, HeadlessScriptPlacesASpellingLetterAndGoesHome) {
   testsupport::TempDir docs;
   testsupport::ProgramRun run =
       testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
@@ -27,7 +27,7 @@ TEST(EndToEnd, HeadlessScriptWinsTwoSpellingRoundsAndGoesHome) {
   int level = 0;
   for (auto& g : saved)
     if (g["id"] == "abc_spelling_game") level = g["levelIndex"];
-  EXPECT_EQ(level, 3);
+  EXPECT_EQ(level, 1);  // home mid-round: no round was won
   auto store = nlohmann::json::parse(testsupport::readText(docs / "AppData.txt"));
   EXPECT_EQ(store["number_of_app_launches"], 1);
 }

@@ -81,7 +81,8 @@ TEST(Navigation, MenuTapsOpenTheLevelSceneOrTheLevelMap) {
 
   EXPECT_EQ(measureChange(h, [&] { h.tap("abc_spelling_game"); }), 400);
   EXPECT_EQ(h.scene(), "scene.SpellingPlayActivity");
-  EXPECT_EQ(label(h), "abc_spelling_game level 1");
+  EXPECT_EQ(h.s().GameController->getCurrentGame()->getId(), "abc_spelling_game");
+  EXPECT_EQ(h.s().GameController->getCurrentGame()->getCurrentLevel(), 1);
   EXPECT_FLOAT_EQ(h.s().soundController->bgVolumeValue(), 0.1f);
   EXPECT_EQ(h.s().GAMESLIST->depth(), 1);
   // Listed twice, the id names the later row's thumbnail, the topmost one.

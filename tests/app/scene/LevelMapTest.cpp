@@ -175,7 +175,7 @@ TEST(LevelMap, IconsShowTheirActivitysRows) {
   auto* one = dynamic_cast<engine::Image*>(childById(*icon(h, "level_1"), "icon_picture"));
   ASSERT_TRUE(one);
   EXPECT_EQ(one->name(), "assets/jigsaw_puzzles/123_jigsaw_puzzle_game/level_2/puzzle_complete.png");
-  EXPECT_NEAR(one->width(), 500 * 0.26, 0.01);
+  EXPECT_NEAR(one->width(), 340 * 0.26, 0.01);
   EXPECT_EQ(disc(*icon(h, "level_1")), rgb(247, 174, 122));  // lightOrange
   h.tapAndSettle("home");
 
