@@ -232,8 +232,9 @@ TEST(AIDoodleController, TheFirstPictureIsPolledUntilReadyAndOnlyAPictureIsStore
       if (what.rfind("GET ", 0) == 0) gets.push_back(at);
     ASSERT_EQ(gets.size(), 5u);
     for (size_t i = 1; i < gets.size(); ++i) {
+      // The clock runs on while each answer is in flight, so only "one wait, not two" is checked above 2000.
       EXPECT_GE(gets[i] - gets[i - 1], 2000);
-      EXPECT_LT(gets[i] - gets[i - 1], 2200);
+      EXPECT_LT(gets[i] - gets[i - 1], 4000);
     }
     EXPECT_EQ(p.history()["doodles_list"][3],
               (nlohmann::json{{"url", p.ai.fileUrl("f1.png")}, {"futureLink", true}}));
