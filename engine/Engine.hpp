@@ -70,6 +70,9 @@ class Engine {
   Point pixelsToContent(float px, float py) const;
 
   Watched<Color> background;
+  // Whether physics worlds outline their bodies (engine/physics), switched from the developer
+  // tools and the driver's "physicsdebug on|off" line.
+  bool physicsDebugDraw = false;
   // Draws the stage now (and presents it in a window).
   void render();
   // Draws and presents only when the display changed since the last frame drawn, or the window

@@ -354,6 +354,12 @@ std::string HeadlessDriver::runLine(const std::string& raw) {
     o << dumpTree(e_.stage()).dump(1) << "\n";
     return o ? "" : "could not write " + w[1];
   }
+  if (cmd == "physicsdebug") {
+    if (!need(1) || (w[1] != "on" && w[1] != "off")) return "physicsdebug takes on or off";
+    e_.physicsDebugDraw = w[1] == "on";
+    rt.advance(frame);
+    return "";
+  }
   if (cmd == "suspend" || cmd == "resume") {
     e_.emitSystemEvent(cmd);
     rt.advance(frame);

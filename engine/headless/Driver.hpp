@@ -4,7 +4,8 @@
 //
 // Lines: wait MS | tap X Y | tapid ID | tapif ID | touch began|moved|ended|cancelled X Y [ID] |
 //        drag X1 Y1 X2 Y2 MS | dragid FROM TO MS [DX DY] | type TEXT | until ID [MS] | settle MS |
-//        key NAME | screenshot FILE.png | scene | tree FILE.json | suspend | resume | quit
+//        key NAME | screenshot FILE.png | scene | tree FILE.json | physicsdebug on|off | suspend |
+//        resume | quit
 // tapid taps the centre of the topmost shown object with that id, so scripts need no coordinates;
 // the scroll views that hold it are first scrolled just far enough to show it. tapif does the same
 // when the id is shown, and otherwise prints a line and goes on.
@@ -15,6 +16,7 @@
 // type sends TEXT (the rest of the line) a character at a time to the field holding the keyboard.
 // until runs frames, delivering the completions of other threads (network, zip), until ID is shown,
 // and fails after MS of real time (10000 by default); settle does the same for MS of real time.
+// physicsdebug switches the outlines of the physics worlds' bodies on or off.
 // Blank lines and lines starting with # are skipped; a byte order mark and line ends of \r\n are
 // taken.
 
