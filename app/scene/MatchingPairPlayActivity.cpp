@@ -73,8 +73,7 @@ void MatchingPairPlayActivity::deal() {
   std::optional<int> L = choice_.next(*s.utility, static_cast<int>(game->getLevels().size()), game->getId());
   if (!L) return;
   level_ = *L;
-  std::vector<MatchingPairGamePlayPrms::Face> faces;
-  if (auto it = table_.find(game->getId()); it != table_.end()) faces = it->second;
+  std::vector<MatchingPairGamePlayPrms::Face> faces = MatchingPairGamePlayPrms::faces(table_, game->getId());
   int pairs = level_ + 1;
   if (static_cast<int>(faces.size()) < pairs) {
     std::fprintf(stderr, "%s: level %d asks for %d pairs but the table has %zu faces; dealing %zu\n",

@@ -49,7 +49,7 @@ class MatchingPairPlayActivity : public ActivityScene {
   void showHint();
   void cancel(engine::TimerHandle& t);
 
-  MatchingPairGamePlayPrms::Table table_;
+  GamePlayPrmsTable table_;
   LevelChoice choice_;
   std::shared_ptr<engine::Group> board_;
   std::vector<std::shared_ptr<PairCard>> cards_;

@@ -54,7 +54,7 @@ class SpellingPlayActivity : public ActivityScene {
   void arrived();
   void cancel(engine::TimerHandle& t);
 
-  SpellingGamePlayPrms::Table table_;
+  GamePlayPrmsTable table_;
   LevelChoice choice_;
   std::shared_ptr<engine::Group> block_;
   std::shared_ptr<engine::DisplayObject> picture_;

@@ -1,36 +1,20 @@
 #include "app/sceneWidgets/MatchingPair/MatchingPairGamePlayPrms.hpp"
 
-#include <cstdio>
-
-#include "app/utilities/FileUtility.hpp"
-
 namespace app::MatchingPairGamePlayPrms {
 
-Table parse(const nlohmann::json& j) {
-  Table t;
-  if (!j.is_object()) return t;
-  for (const auto& [id, list] : j.items()) {
-    if (!list.is_array()) continue;
-    auto& faces = t[id];
-    for (const auto& f : list) {
-      if (!f.is_object()) continue;
-      auto str = [&](const char* k) {
-        auto it = f.find(k);
-        return it != f.end() && it->is_string() ? it->get<std::string>() : std::string();
-      };
-      faces.push_back({str("text"), str("imgPath"), str("soundId")});
-    }
-  }
-  return t;
+GamePlayPrmsTable load(const FileUtility& files) {
+  return GamePlayPrmsTable::load(files, kResource);
 }
 
-Table load(const FileUtility& files) {
-  auto j = files.loadFromFile(kResource, engine::Folder::Resource);
-  if (!j) {
-    std::fprintf(stderr, "%s cannot be read; no memory faces\n", kResource);
-    return {};
-  }
-  return parse(*j);
+std::vector<Face> faces(const GamePlayPrmsTable& t, const std::string& activityId) {
+  std::vector<Face> out;
+  const nlohmann::json& list = t.activity(activityId);
+  if (!list.is_array()) return out;
+  for (const auto& f : list)
+    if (f.is_object())
+      out.push_back({GamePlayPrmsTable::text(f, "text"), GamePlayPrmsTable::text(f, "imgPath"),
+                     GamePlayPrmsTable::text(f, "soundId")});
+  return out;
 }
 
 int cardsPerRow(int cards) {

@@ -2,10 +2,10 @@
 // The memory cards' faces: by activity id, a plain list of faces (no level names), read from
 // "sceneWidgets/MatchingPairGamePlayPrms.json".
 
-#include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "app/game/GamePlayPrmsTable.hpp"
 
 namespace app {
 
@@ -21,10 +21,10 @@ struct Face {
   std::string soundId;  // its spoken name (the screen plays none for a card)
 };
 
-using Table = std::map<std::string, std::vector<Face>>;
-// A missing or broken file gives an empty table, with a console line.
-Table load(const FileUtility& files);
-Table parse(const nlohmann::json& j);
+// The table (a missing or broken file gives an empty one, with a console line).
+GamePlayPrmsTable load(const FileUtility& files);
+// An activity's faces in the table's order; none when it has no list.
+std::vector<Face> faces(const GamePlayPrmsTable& t, const std::string& activityId);
 
 // Cards per row for a deal of `cards` cards.
 int cardsPerRow(int cards);

@@ -1,9 +1,5 @@
 #include "app/sceneWidgets/Spelling/SpellingGamePlayPrms.hpp"
 
-#include <cstdio>
-
-#include "app/utilities/FileUtility.hpp"
-
 namespace app::SpellingGamePlayPrms {
 
 namespace {
@@ -11,19 +7,15 @@ float number(const nlohmann::json& j, const char* key, float fallback) {
   auto it = j.find(key);
   return it != j.end() && it->is_number() ? it->get<float>() : fallback;
 }
-std::string text(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : "";
-}
 }  // namespace
 
 Record Record::fromJson(const nlohmann::json& j) {
   Record r;
   if (!j.is_object()) return r;
-  r.word = text(j, "word");
-  r.wordSoundId = text(j, "wordSoundId");
+  r.word = GamePlayPrmsTable::text(j, "word");
+  r.wordSoundId = GamePlayPrmsTable::text(j, "wordSoundId");
   if (auto it = j.find("wordImage"); it != j.end() && it->is_object()) {
-    r.wordImage.path = text(*it, "path");
+    r.wordImage.path = GamePlayPrmsTable::text(*it, "path");
     r.wordImage.scale = number(*it, "scale", 1);
     r.wordImage.xFactor = number(*it, "xFactor", 0);
     r.wordImage.yFactor = number(*it, "yFactor", 0);
@@ -31,30 +23,12 @@ Record Record::fromJson(const nlohmann::json& j) {
   return r;
 }
 
-Table parse(const nlohmann::json& j) {
-  Table t;
-  if (!j.is_object()) return t;
-  for (const auto& [id, levels] : j.items()) {
-    if (!levels.is_object()) continue;
-    for (const auto& [level, rec] : levels.items()) t[id][level] = Record::fromJson(rec);
-  }
-  return t;
+GamePlayPrmsTable load(const FileUtility& files) {
+  return GamePlayPrmsTable::load(files, kResource);
 }
 
-Table load(const FileUtility& files) {
-  auto j = files.loadFromFile(kResource, engine::Folder::Resource);
-  if (!j) {
-    std::fprintf(stderr, "%s cannot be read; every spelling level is empty\n", kResource);
-    return {};
-  }
-  return parse(*j);
-}
-
-Record find(const Table& t, const std::string& activityId, const std::string& level) {
-  auto a = t.find(activityId);
-  if (a == t.end()) return {};
-  auto r = a->second.find(level);
-  return r == a->second.end() ? Record{} : r->second;
+Record find(const GamePlayPrmsTable& t, const std::string& activityId, const std::string& level) {
+  return Record::fromJson(t.row(activityId, level));
 }
 
 std::vector<std::string> characters(const std::string& word) {

@@ -2,10 +2,11 @@
 // The spelling rounds' table: by activity id, then level name, the word, its picture and its
 // spoken word, read from "sceneWidgets/SpellingGamePlayPrms.json".
 
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "app/game/GamePlayPrmsTable.hpp"
 
 namespace app {
 
@@ -28,12 +29,10 @@ struct Record {
   static Record fromJson(const nlohmann::json& j);
 };
 
-using Table = std::map<std::string, std::map<std::string, Record>>;
-// A missing or broken file gives an empty table, with a console line.
-Table load(const FileUtility& files);
-Table parse(const nlohmann::json& j);
+// The table (a missing or broken file gives an empty one, with a console line).
+GamePlayPrmsTable load(const FileUtility& files);
 // The record of an activity's level; an empty record when either is missing.
-Record find(const Table& t, const std::string& activityId, const std::string& level);
+Record find(const GamePlayPrmsTable& t, const std::string& activityId, const std::string& level);
 
 // The word in capitals (ASCII letters), cut into characters, one UTF-8 sequence each; a byte that
 // starts no valid sequence is a character of its own.

@@ -8,6 +8,7 @@
 #include "app/game/GamesList.hpp"
 #include "app/scene/SpellingPlayActivity.hpp"
 #include "app/sceneWidgets/LevelChoice.hpp"
+#include "app/sceneWidgets/Spelling/SpellingGamePlayPrms.hpp"
 #include "app/utilities/utilities.hpp"
 #include "support/AppHarness.hpp"
 
@@ -202,4 +203,19 @@ TEST(SpellingPlayActivity, HiddenMidFlightOrMidCelebrationLeavesNothingRunning) 
     EXPECT_EQ(s.h.engine->runtime().liveTransitionCount(), s.transitions);
     EXPECT_EQ(s.h.s().GAMESLIST->getGameById("123_spelling_game")->getCurrentLevel(), level);  // no gotoNext
   }
+}
+
+TEST(SpellingPlayActivity, WordsAreCutIntoCapitalsOneUtf8SequenceEachAndABadByteIsATileOfItsOwn) {
+  using V = std::vector<std::string>;
+  const std::pair<std::string, V> cases[] = {
+      {"Three", {"T", "H", "R", "E", "E"}},
+      {"caf\xc3\xa9", {"C", "A", "F", "\xc3\xa9"}},  // a two-byte letter stays whole
+      {"a\xff"
+       "b",
+       {"A", "\xff", "B"}},                              // a byte that starts nothing
+      {"x\xe2\x82", {"X", "\xe2", "\x82"}},              // a sequence cut short
+      {"\xf0\x9f\x8d\x8e!", {"\xf0\x9f\x8d\x8e", "!"}},  // four bytes
+      {"", {}},
+  };
+  for (const auto& [word, want] : cases) EXPECT_EQ(app::SpellingGamePlayPrms::characters(word), want) << word;
 }

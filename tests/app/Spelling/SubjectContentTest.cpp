@@ -7,6 +7,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "app/Services.hpp"
+#include "app/sceneWidgets/SubjectItems.hpp"
+#include "support/AppHarness.hpp"
+
 namespace {
 
 nlohmann::json readJson(const std::string& name) {
@@ -82,13 +86,24 @@ TEST(SubjectContent, EveryMemoryActivityHasAFacePerPairOfItsLastLevelAndEachFace
   }
 }
 
-TEST(SubjectContent, EveryItemHasItsPictureAndFace) {
+TEST(SubjectContent, EveryItemHasItsPictureFaceAndVoice) {
   Content c;
-  for (const char* subject : kSubjects)
-    for (const auto& item : c.items[subject]) {
-      EXPECT_TRUE(generated(item["picture"])) << item["picture"];
-      if (item.contains("face")) {
-        EXPECT_TRUE(generated(item["face"])) << item["face"];
+  apptest::Harness h;
+  const app::SubjectItems::Table items = app::SubjectItems::load(*h.s().fileUtility);
+  ASSERT_EQ(items.size(), std::size(kSubjects));
+  for (const char* subject : kSubjects) {
+    SCOPED_TRACE(subject);
+    ASSERT_TRUE(items.count(subject));
+    EXPECT_GE(items.at(subject).size(), 9u);
+    for (const auto& item : items.at(subject)) {
+      EXPECT_TRUE(generated(item.picture)) << item.picture;
+      // The text subjects' cards show characters; every other subject has a picture face.
+      if (std::string(subject) == "123" || std::string(subject) == "abc") {
+        EXPECT_TRUE(item.face.empty());
+      } else {
+        EXPECT_TRUE(generated(item.face)) << item.face;
       }
+      c.expectSound(item.soundId);
     }
+  }
 }
