@@ -44,6 +44,11 @@ LearningObject::LearningObject(const WidgetContext& context, LearningObjectDef d
     text_ = engine::make<engine::Text>(this, context.fonts, t.text, kFont, t.fontSize, box);
     text_->align = engine::TextAlign::Center;
     text_->setFillColor(colorOf(t.color));
+    // The text's line box is far taller than its letters: two large characters set one above the
+    // other overlap in it. A touch counts on the letters' own band, so a finger on the upper
+    // character never picks up the lower one.
+    const float band = t.fontSize * kTouchBand;
+    hitFilter = [band](float, float gy) { return std::abs(gy) <= band; };
   }
   if (def.imagePrms) {
     const auto& p = *def.imagePrms;

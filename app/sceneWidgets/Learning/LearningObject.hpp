@@ -55,7 +55,8 @@ class LearningObject : public WidgetGroup {
  public:
   static constexpr const char* kFont = "fonts/Chewy.ttf";
   static constexpr float kTextBoxMargin = 60, kNarrowLetterExtra = 40;  // "j" alone gets the extra
-  static constexpr float kDropWindow = 100;                             // units, strictly less, each axis
+  static constexpr float kTouchBand = 0.4f;  // of the font size, above and below the centre
+  static constexpr float kDropWindow = 100;  // units, strictly less, each axis
   static constexpr float kHopHeight = 20;
   static constexpr engine::Ms kHopMs = 100, kHopPauseMs = 60;
   static constexpr engine::Ms kFlightDelayMs = 100, kFlightMs = 2000;
