@@ -6,6 +6,7 @@
 #include "app/scene/HomeButton.hpp"
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/sceneWidgets/RatePopups.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/AmplitudeUtil.hpp"
 #include "app/utilities/ButtonUtility.hpp"
 #include "app/utilities/SoundController.hpp"
@@ -60,18 +61,21 @@ const ZoneSpec kZones[] = {
 
 // --- the switch ---
 
-SettingsSwitch::SettingsSwitch(engine::Runtime& rt, const engine::Files& files, bool state)
-    : rt_(rt), state_(state) {
-  auto [offW, offH] = naturalSize(files, "assets/settings/off_icon.png", 100, 50);
-  auto [onW, onH] = naturalSize(files, "assets/settings/on_icon.png", 100, 50);
-  off_ = engine::make<engine::Image>(this, "assets/settings/off_icon.png", offW, offH);
-  on_ = engine::make<engine::Image>(this, "assets/settings/on_icon.png", onW, onH);
-  off_->alpha = state ? 1.0f : 0.0f;
-  on_->alpha = state ? 0.0f : 1.0f;
+std::shared_ptr<SettingsSwitch> SettingsSwitch::init(const WidgetContext& context, SettingsSwitchDef def) {
+  return std::shared_ptr<SettingsSwitch>(new SettingsSwitch(context, def));
 }
 
-SettingsSwitch::~SettingsSwitch() {
-  stop();
+SettingsSwitch::SettingsSwitch(const WidgetContext& context, SettingsSwitchDef def)
+    : WidgetGroup(context.runtime), state_(def.state) {
+  auto size = [&](const char* picture) {
+    return context.engine ? naturalSize(context.engine->files(), picture, 100, 50) : std::pair{100.0f, 50.0f};
+  };
+  auto [offW, offH] = size("assets/settings/off_icon.png");
+  auto [onW, onH] = size("assets/settings/on_icon.png");
+  off_ = engine::make<engine::Image>(this, "assets/settings/off_icon.png", offW, offH);
+  on_ = engine::make<engine::Image>(this, "assets/settings/on_icon.png", onW, onH);
+  off_->alpha = state_ ? 1.0f : 0.0f;
+  on_->alpha = state_ ? 0.0f : 1.0f;
 }
 
 void SettingsSwitch::setState(bool state) {
@@ -81,15 +85,8 @@ void SettingsSwitch::setState(bool state) {
   off.alpha = state ? 1.0f : 0.0f;
   on.alpha = state ? 0.0f : 1.0f;
   off.time = on.time = kFadeMs;
-  offFade_ = rt_.to(off_, std::move(off));
-  onFade_ = rt_.to(on_, std::move(on));
-}
-
-void SettingsSwitch::stop() {
-  if (offFade_) offFade_->cancel();
-  if (onFade_) onFade_->cancel();
-  offFade_.reset();
-  onFade_.reset();
+  tasks().to(off_, std::move(off));
+  tasks().to(on_, std::move(on));
 }
 
 // --- the screen ---
@@ -148,7 +145,7 @@ void ParentsGuide::buildSwitch(const std::string& label, float y, const std::str
   text->setAnchor(0, 0.5f);
   text->setPosition(geo._w - 490 + iPadShift, y);
 
-  auto sw = std::make_shared<SettingsSwitch>(s_.engine.runtime(), s_.engine.files(), s_.appData->flag(key));
+  auto sw = SettingsSwitch::init(*s_.widgets, {.state = s_.appData->flag(key)});
   sw->id = id;
   sw->setPosition(geo._w + 474 - 0.4f * sw->width() - iPadShift, y);
   view->insert(sw);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sceneWidgets/WidgetGroup.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/display/DisplayObject.hpp"
 #include "engine/scene/Scene.hpp"
@@ -19,25 +20,28 @@ class Image;
 namespace app {
 
 struct Services;
+struct WidgetContext;
 class RatePopups;
 
-// An on/off switch: state true means the sound is switched off, and shows the off picture.
-class SettingsSwitch : public engine::Group {
+struct SettingsSwitchDef {
+  bool state = false;  // true: the sound is switched off
+};
+
+// An on/off switch: state true means the sound is switched off, and shows the off picture. Its
+// cross-fade is its own: a new state, stop or its removal ends the one under way.
+class SettingsSwitch : public WidgetGroup {
  public:
   static constexpr engine::Ms kFadeMs = 60;
-  SettingsSwitch(engine::Runtime& rt, const engine::Files& files, bool state);
-  ~SettingsSwitch() override;
+  static std::shared_ptr<SettingsSwitch> init(const WidgetContext& context, SettingsSwitchDef def);
 
   // Cross-fades to the picture of the new state.
   void setState(bool state);
   bool getState() const { return state_; }
-  void stop();
 
  private:
-  engine::Runtime& rt_;
+  SettingsSwitch(const WidgetContext& context, SettingsSwitchDef def);
   bool state_;
   std::shared_ptr<engine::Image> off_, on_;
-  engine::TransitionHandle offFade_, onFade_;
 };
 
 class ParentsGuide : public engine::Scene {

@@ -11,6 +11,8 @@
 
 namespace app {
 
+Splash::Splash(Services& services) : s_(services), tasks_(services.engine.runtime()) {}
+
 void Splash::create(const engine::SceneOptions&) {
   const Geometry& geo = s_.geometry;
   auto image = [&](const char* id, const char* file, float w, float h, float x, float y) {
@@ -38,7 +40,7 @@ void Splash::create(const engine::SceneOptions&) {
   tagline_->setPosition(geo._w, second->y + second->height() / 2 + tagline_->height() / 2);
 
   s_.soundController->playSFX("pimbolo_quillet");
-  keep(s_.engine.runtime().performWithDelay(kOwlAtMs, [this] { showOwl(); }));
+  tasks_.timer(kOwlAtMs, [this] { showOwl(); });
 }
 
 void Splash::showOwl() {
@@ -47,21 +49,21 @@ void Splash::showOwl() {
   p.alpha = 1;
   p.time = kTaglineFadeMs;
   p.onComplete = [this](engine::DisplayObject&) { afterTagline(); };
-  transitions_.push_back(s_.engine.runtime().to(tagline_, p));
+  tasks_.to(tagline_, p);
 }
 
 void Splash::afterTagline() {
   s_.soundController->playInstruction("lets_play_and_learn");
-  keep(s_.engine.runtime().performWithDelay(kPauseMs, [this] {
+  tasks_.timer(kPauseMs, [this] {
     // Changes nothing on screen: it only spaces out the blink by the default transition time.
     engine::TransitionParams p;
     p.alpha = 1;
     p.onComplete = [this](engine::DisplayObject&) {
-      keep(s_.engine.runtime().performWithDelay(
-          kBlinkStepMs, [this](engine::TimerEvent& e) { blink(e.count); }, 2));
+      s_.engine.runtime().performWithDelay(
+          kBlinkStepMs, [this](engine::TimerEvent& e) { blink(e.count); }, 2, tasks_);
     };
-    transitions_.push_back(s_.engine.runtime().to(owlOpen_, p));
-  }));
+    tasks_.to(owlOpen_, p);
+  });
 }
 
 void Splash::blink(int step) {
@@ -71,9 +73,9 @@ void Splash::blink(int step) {
   } else {
     owlClosed_->alpha = 0;
   }
-  keep(s_.engine.runtime().performWithDelay(kLeaveAfterStepMs, [this] {
+  tasks_.timer(kLeaveAfterStepMs, [this] {
     if (++leaveTimersFired_ == 2) leave();
-  }));
+  });
 }
 
 void Splash::leave() {
@@ -95,12 +97,7 @@ void Splash::hide(engine::ScenePhase phase) {
 }
 
 void Splash::destroy() {
-  for (auto& t : timers_)
-    if (t) t->cancel();
-  for (auto& t : transitions_)
-    if (t) t->cancel();
-  timers_.clear();
-  transitions_.clear();
+  tasks_.cancelAll();
 }
 
 }  // namespace app

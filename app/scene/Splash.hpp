@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Tasks.hpp"
 #include "engine/scene/Scene.hpp"
 
 namespace engine {
@@ -34,7 +35,7 @@ class Splash : public engine::Scene {
   static constexpr engine::Ms kLeaveAfterStepMs = 1000;
   static constexpr int kMenuFadeMs = 300;
 
-  explicit Splash(Services& services) : s_(services) {}
+  explicit Splash(Services& services);
   void create(const engine::SceneOptions&) override;
   void hide(engine::ScenePhase phase) override;
   void destroy() override;
@@ -44,13 +45,11 @@ class Splash : public engine::Scene {
   void afterTagline();
   void blink(int step);
   void leave();
-  void keep(engine::TimerHandle t) { timers_.push_back(std::move(t)); }
 
   Services& s_;
   std::shared_ptr<engine::Image> owlOpen_, owlClosed_;
   std::shared_ptr<engine::Text> tagline_;
-  std::vector<engine::TimerHandle> timers_;
-  std::vector<engine::TransitionHandle> transitions_;
+  engine::Tasks tasks_;  // the timeline's timers and fades; destroy ends them
   int leaveTimersFired_ = 0;
   bool left_ = false;
 };

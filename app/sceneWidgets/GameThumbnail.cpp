@@ -59,7 +59,7 @@ GameThumbnail::GameThumbnail(const WidgetContext& context, GameThumbnailDef def)
 void GameThumbnail::play() {
   if (isTransInProcess_) return;
   isTransInProcess_ = true;
-  // The bounce's handle is the only one kept, and dropped once done: a handle holds its target.
+  // The bounce is the thumbnail's own work: stop or its removal ends it.
   engine::TransitionParams up;
   up.xScale = up.yScale = kBounceScale;
   up.time = kBounceHalfMs;
@@ -68,13 +68,10 @@ void GameThumbnail::play() {
     down.xScale = down.yScale = 1;
     down.time = kBounceHalfMs;
     down.delay = kBounceGapMs;
-    down.onComplete = [this](engine::DisplayObject&) {
-      isTransInProcess_ = false;
-      trans_.reset();
-    };
-    trans_ = tasks().to(shared_from_this(), std::move(down));
+    down.onComplete = [this](engine::DisplayObject&) { isTransInProcess_ = false; };
+    tasks().to(shared_from_this(), std::move(down));
   };
-  trans_ = tasks().to(shared_from_this(), std::move(up));
+  tasks().to(shared_from_this(), std::move(up));
 }
 
 void GameThumbnail::playThumb() {
@@ -90,7 +87,6 @@ void GameThumbnail::reset() {
 void GameThumbnail::stop() {
   if (animation_) animation_->stop();
   WidgetGroup::stop();
-  trans_.reset();
 }
 
 }  // namespace app

@@ -81,7 +81,6 @@ class GameThumbnail : public WidgetGroup {
   GameThumbnailDef def_;
   std::shared_ptr<engine::Image> picture_, comingSoon_, newTag_;
   std::shared_ptr<ThumbAnimation> animation_;
-  engine::TransitionHandle trans_;
   bool isTransInProcess_ = false;
 };
 

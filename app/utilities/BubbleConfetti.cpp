@@ -7,8 +7,7 @@
 
 namespace app {
 
-Bubble::Bubble(engine::Runtime& rt, engine::Owner owner, float side)
-    : engine::Image(kPicture, side, side), rt_(rt), owner_(std::move(owner)) {
+Bubble::Bubble(engine::Runtime& rt, float side) : engine::Image(kPicture, side, side), tasks_(rt, this) {
   xScale = yScale = 0.4f;
 }
 
@@ -28,22 +27,19 @@ void Bubble::moveBubble() {
     if (done) done();
     self->stop();
   };
-  waterBubble = rt_.to(shared_from_this(), std::move(p), owner_);
+  tasks_.to(shared_from_this(), std::move(p));
 }
 
 void Bubble::stop() {
   hide();
-  // A transition holds its target, so the bubble lets go of the handle it holds.
-  if (waterBubble) waterBubble->cancel();
-  waterBubble.reset();
+  tasks_.cancelAll();
 }
 
 void BubbleConfetti::waterBubbleConfettie(const BubbleBurst& b) {
   Utility& u = utility_;
   auto whole = [](float v) { return static_cast<int>(std::lround(v)); };
   for (int i = 0; i < b.numberOfCofettiRequired; ++i) {
-    auto bubble =
-        std::make_shared<Bubble>(runtime(), tasks().owner(), static_cast<float>(u.randomInt(30, 45)));
+    auto bubble = std::make_shared<Bubble>(runtime(), static_cast<float>(u.randomInt(30, 45)));
     insert(bubble);
     float sx = b.x, sy = b.y, ex = b.x, ey = b.y;
     if (b.direction == BurstDirection::Upward) {

@@ -29,22 +29,21 @@ struct BubbleBurst {
 // point shrinking to scale 0.15 and hides it there.
 class Bubble : public engine::Image {
  public:
-  // Its rise belongs to `owner` (its group).
-  Bubble(engine::Runtime& rt, engine::Owner owner, float side);
+  // Its rise is its own: it ends with it, and with its group.
+  Bubble(engine::Runtime& rt, float side);
   static constexpr const char* kPicture = "assets/congratulations/bubble_images/bubble.png";
 
   engine::Ms time = 0, delay = 0;
   float endX = 0, endY = 0;
   std::function<void()> onComplete;
-  engine::TransitionHandle waterBubble;
 
   void moveBubble();
   void hide() { alpha = 0; }
   void stop();
+  const engine::Tasks& tasks() const { return tasks_; }
 
  private:
-  engine::Runtime& rt_;
-  engine::Owner owner_;
+  engine::Tasks tasks_;
 };
 using BubblePtr = std::shared_ptr<Bubble>;
 

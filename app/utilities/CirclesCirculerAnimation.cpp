@@ -63,7 +63,7 @@ void CircleBurst::step() {
           if (auto self = weak.lock()) self->finish();
         };
       }
-      c.fade = tasks().to(c.obj, std::move(fade));
+      tasks().to(c.obj, std::move(fade));
     }
     c.obj->isVisible = true;
     c.startTime += 7;

@@ -42,7 +42,6 @@ class CircleBurst : public WidgetGroup {
     int randomAngle = 0;
     float startTime = 0;  // the angle clock
     bool radiusFixed = false;
-    engine::TransitionHandle fade;
   };
 
   // Takes the completion first; a burst that already runs only takes the new completion.

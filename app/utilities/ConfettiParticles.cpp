@@ -14,17 +14,14 @@ int whole(float v) {
 }
 }  // namespace
 
-ConfettiParticle::ConfettiParticle(engine::Runtime& rt, engine::Owner owner, std::string picture, float w,
-                                   float h)
-    : engine::Image(std::move(picture), w, h), rt_(rt), owner_(std::move(owner)) {
+ConfettiParticle::ConfettiParticle(engine::Runtime& rt, std::string picture, float w, float h)
+    : engine::Image(std::move(picture), w, h), tasks_(rt, this) {
   xScale = yScale = startScale;
   alpha = 0;
 }
 
 void ConfettiParticle::move() {
   std::weak_ptr<ConfettiParticle> weak = std::static_pointer_cast<ConfettiParticle>(shared_from_this());
-  engine::Runtime* rt = &rt_;
-  const engine::Owner owner = owner_;
   const engine::Ms t = time;
   engine::TransitionParams p;
   p.x = endX;
@@ -33,21 +30,18 @@ void ConfettiParticle::move() {
   p.xScale = p.yScale = endScale;
   p.time = t;
   p.delay = delay;
-  p.onStart = [weak, rt, owner, t](engine::DisplayObject&) {
+  p.onStart = [weak, t](engine::DisplayObject&) {
     auto self = weak.lock();
     if (!self) return;
     self->alpha = 1;
-    self->delayTimer = rt->performWithDelay(
-        std::llround(0.75 * static_cast<double>(t)),
-        [weak, rt, owner, t] {
-          auto self = weak.lock();
-          if (!self) return;
-          engine::TransitionParams fade;
-          fade.alpha = 0.01f;
-          fade.time = std::llround(0.25 * static_cast<double>(t));
-          self->fadeOutTrans = rt->to(self, fade, owner);
-        },
-        1, owner);
+    self->tasks_.timer(std::llround(0.75 * static_cast<double>(t)), [weak, t] {
+      auto self = weak.lock();
+      if (!self) return;
+      engine::TransitionParams fade;
+      fade.alpha = 0.01f;
+      fade.time = std::llround(0.25 * static_cast<double>(t));
+      self->tasks_.to(self, fade);
+    });
   };
   p.onComplete = [weak](engine::DisplayObject&) {
     auto self = weak.lock();
@@ -57,18 +51,12 @@ void ConfettiParticle::move() {
     if (done) done();
     self->stop();
   };
-  trans = rt_.to(shared_from_this(), std::move(p), owner_);
+  tasks_.to(shared_from_this(), std::move(p));
 }
 
 void ConfettiParticle::stop() {
   alpha = 0;
-  // A transition holds its target, so the particle lets go of the handles it holds.
-  for (auto* t : {&trans, &fadeOutTrans}) {
-    if (*t) (*t)->cancel();
-    t->reset();
-  }
-  if (delayTimer) delayTimer->cancel();
-  delayTimer.reset();
+  tasks_.cancelAll();
 }
 
 std::string ConfettiParticles::picture(ConfettiType type) {
@@ -94,7 +82,7 @@ const std::vector<ConfettiParticlePtr>& ConfettiParticles::start(const ConfettiB
     std::string pic = picture(b.confettiType);
     float w = static_cast<float>(u.randomInt(15, 30));
     float h = static_cast<float>(u.randomInt(15, 30));
-    auto p = std::make_shared<ConfettiParticle>(runtime(), tasks().owner(), std::move(pic), w, h);
+    auto p = std::make_shared<ConfettiParticle>(runtime(), std::move(pic), w, h);
     insert(p);
     p->time = u.randomInt(800, 1400);
     p->delay = u.randomInt(0, largestDelay);

@@ -42,23 +42,21 @@ struct ConfettiBurst {
 // quarter.
 class ConfettiParticle : public engine::Image {
  public:
-  // Its flight, fade timer and fade belong to `owner` (its group).
-  ConfettiParticle(engine::Runtime& rt, engine::Owner owner, std::string picture, float w, float h);
+  // Its flight, fade timer and fade are its own: they end with it, and with its group.
+  ConfettiParticle(engine::Runtime& rt, std::string picture, float w, float h);
 
   float startScale = 0.3f, endScale = 1;
   engine::Ms time = 0, delay = 0;
   float endX = 0, endY = 0, endRotation = 0;
   std::function<void()> onComplete;
-  engine::TransitionHandle trans, fadeOutTrans;
-  engine::TimerHandle delayTimer;
 
   void move();
   // Hides it (alpha 0) and cancels its flight, fade timer and fade; onComplete is not called.
   void stop();
+  const engine::Tasks& tasks() const { return tasks_; }
 
  private:
-  engine::Runtime& rt_;
-  engine::Owner owner_;
+  engine::Tasks tasks_;
 };
 using ConfettiParticlePtr = std::shared_ptr<ConfettiParticle>;
 

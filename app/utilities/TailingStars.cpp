@@ -68,13 +68,12 @@ void TailingStars::burst(float x, float y, int count, int minDistance, int maxDi
       if (burst && --burst->flying == 0) end(burst);
     };
     ++b->flying;
-    b->flights.push_back(tasks().to(star, std::move(p)));
+    tasks().to(star, std::move(p));
   }
   bursts_.push_back(b);
 }
 
 void TailingStars::end(const std::shared_ptr<Burst>& b) {
-  for (auto& f : b->flights) f->cancel();
   for (auto& s : b->stars) s->removeSelf();
   bursts_.remove(b);
 }

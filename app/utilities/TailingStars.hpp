@@ -49,8 +49,7 @@ class TailingStars : public WidgetGroup {
  private:
   TailingStars(engine::Runtime& rt, Utility& utility);
   struct Burst {
-    std::vector<std::shared_ptr<engine::Image>> stars;
-    std::vector<engine::TransitionHandle> flights;
+    std::vector<std::shared_ptr<engine::Image>> stars;  // a removed star's flight ends with it
     int flying = 0;
   };
   void burst(float x, float y, int count, int minDistance, int maxDistance);

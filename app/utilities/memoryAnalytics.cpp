@@ -29,7 +29,7 @@ MemoryOverlay::Probe MemoryOverlay::systemProbe(engine::Engine& e) {
 }
 
 MemoryOverlay::MemoryOverlay(engine::Engine& e, Probe probe)
-    : e_(e), probe_(std::move(probe)), tasks_(e.runtime(), this) {
+    : e_(e), probe_(std::move(probe)), tasks_(e.runtime(), this), closeTasks_(e.runtime(), this) {
   id = "memory_overlay";
   alpha = 0.8f;
   auto panel = engine::make<engine::Rect>(this, kWidth, kHeight);
@@ -69,16 +69,15 @@ bool MemoryOverlay::onTouch(const engine::TouchEvent& ev) {
   switch (ev.phase) {
     case engine::TouchEvent::Began:
       e_.touch().setFocus(panel_.lock(), ev.id);
-      if (closeTimer_) closeTimer_->cancel();
-      closeTimer_ = tasks_.timer(kLongPressMs, [this] { stop(); });
+      closeTasks_.cancelAll();
+      closeTasks_.timer(kLongPressMs, [this] { stop(); });
       break;
     case engine::TouchEvent::Moved:
       break;
     case engine::TouchEvent::Ended:
     case engine::TouchEvent::Cancelled:
       e_.touch().setFocus(nullptr, ev.id);
-      if (closeTimer_) closeTimer_->cancel();
-      closeTimer_.reset();
+      closeTasks_.cancelAll();
       break;
   }
   return true;
@@ -93,8 +92,8 @@ void MemoryOverlay::stop() {
   // Stopped from its own press or frame: it stays alive until the loop is back at the top.
   if (auto self = shared_from_this_or_null()) e_.runtime().post([self] {});
   tasks_.cancelAll();
+  closeTasks_.cancelAll();
   frameListener_ = 0;
-  closeTimer_.reset();
   removeSelf();
 }
 

@@ -54,8 +54,8 @@ class MemoryOverlay : public engine::Group {
   std::shared_ptr<engine::Text> memory_, texture_, units_, fps_;
   std::weak_ptr<engine::DisplayObject> panel_;
   engine::FrameListenerId frameListener_ = 0;
-  engine::TimerHandle closeTimer_;
-  engine::Tasks tasks_;  // bound to this overlay
+  engine::Tasks tasks_;       // bound to this overlay
+  engine::Tasks closeTasks_;  // the long press's close, which a lifted finger ends
 };
 
 // `utilities.memoryAnalytics.start()`: puts a new overlay on the stage and starts its updates.

@@ -193,6 +193,44 @@ TEST(BubbleConfetti, OnlyUpwardRisesAndEveryBubbleShrinksAndHides) {
   EXPECT_EQ(done, 1);
 }
 
+// A burst's particles keep their own flights, fade timers and fades: removing the group that holds
+// them, at any moment of the flight, ends all of it, and no completion comes later.
+TEST(ConfettiParticles, RemovingTheGroupMidFlightEndsEveryParticlesWork) {
+  for (engine::Ms at : {0, 300, 900}) {
+    SCOPED_TRACE(at);
+    Fixture f;
+    int done = 0;
+    auto confetti = ConfettiParticlesModule(f.ctx).init();
+    f.stage.insert(confetti);
+    confetti->start({.x = 300,
+                     .y = 300,
+                     .xDistance = 40,
+                     .yDistance = 90,
+                     .direction = BurstDirection::Circular,
+                     .numberOfCofettiRequired = 10,
+                     .onComplete = [&] { ++done; }});
+    auto bubbles = BubbleConfettiModule(f.ctx).init();
+    f.stage.insert(bubbles);
+    bubbles->waterBubbleConfettie({.x = 100,
+                                   .y = 400,
+                                   .xDistance = 30,
+                                   .yDistance = 60,
+                                   .direction = BurstDirection::Upward,
+                                   .numberOfCofettiRequired = 6,
+                                   .onComplete = [&] { ++done; }});
+    f.rt.advance(at);
+    EXPECT_GT(f.rt.liveCountsUnder(*confetti).total(), 0u);
+    EXPECT_GT(f.rt.liveCountsUnder(*bubbles).total(), 0u);
+    confetti->removeSelf();
+    bubbles->removeSelf();
+    for (const auto& p : confetti->particles()) EXPECT_EQ(p->tasks().live(), 0u);
+    for (const auto& b : bubbles->bubbles()) EXPECT_EQ(b->tasks().live(), 0u);
+    EXPECT_TRUE(f.idle());
+    f.rt.advance(5000);
+    EXPECT_EQ(done, 0);
+  }
+}
+
 TEST(CirclesCirculerAnimation, ABurstSpiralsOutFadesCompletesOnceAndCleansUp) {
   Fixture f;
   auto circles = CirclesCirculerAnimation::multipleInit(f.ctx);
