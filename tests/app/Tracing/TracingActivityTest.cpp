@@ -117,3 +117,20 @@ TEST(TracingActivity, LeavingAtAnyMomentReturnsToTheMapWithTheLevelUnchangedAndN
     EXPECT_EQ(rt.frameListenerCount(), listeners);
   }
 }
+
+// A level that neither the content table nor the stroke tables hold (a catalogue with more levels
+// than the tables) offers nothing to trace: each sub-activity ends by itself and the level ends
+// as usual rather than locking.
+TEST(TracingActivity, ALevelWithoutStrokesOrContentEndsRatherThanLocking) {
+  apptest::HarnessOptions o;
+  o.catalogue = apptest::catalogue({{"123_game", {"123_trace_game"}}}, 12);
+  Screen t(o);
+  ASSERT_TRUE(t.open("123_trace_game", 11));
+  EXPECT_EQ(t.subId(), "numberThorough");
+  EXPECT_EQ(t.h.find("tracing_picture"), nullptr);
+  t.h.advance(300 + 1000);
+  EXPECT_EQ(t.subId(), "numberRough");
+  t.h.advance(1000 + 1000 + 1500 + tracingtest::kCelebrationMs);
+  EXPECT_EQ(t.level("123_trace_game"), 12);
+  EXPECT_EQ(t.h.scene(), app::TracingActivity::kName);
+}

@@ -23,6 +23,7 @@ constexpr engine::Ms kFrameMs = 34;
 constexpr engine::Ms kCelebrationMs = 7400;
 
 struct Screen {
+  explicit Screen(apptest::HarnessOptions o = {}) : h(std::move(o)) {}
   apptest::Harness h;
 
   // Opens the activity's level from the menu through its map.
