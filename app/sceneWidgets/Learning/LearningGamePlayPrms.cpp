@@ -1,8 +1,7 @@
 #include "app/sceneWidgets/Learning/LearningGamePlayPrms.hpp"
 
 #include "app/Geometry.hpp"
-#include "app/utilities/FileUtility.hpp"
-#include "engine/platform/Console.hpp"
+#include "app/game/GamePlayPrmsTable.hpp"
 
 namespace app::LearningGamePlayPrms {
 
@@ -71,13 +70,7 @@ Table parse(const nlohmann::json& j, const Geometry& geo) {
 }
 
 Table load(const FileUtility& files, const Geometry& geo) {
-  auto j = files.loadFromFile(kResource, Folder::Resource);
-  if (!j || !j->is_object()) {
-    engine::consoleLine(std::string(kResource) +
-                        " is missing or does not decode; every learning level is empty");
-    return {};
-  }
-  return parse(*j, geo);
+  return parse(GamePlayPrmsTable::load(files, kResource).data(), geo);
 }
 
 const LevelPrms* find(const Table& t, const std::string& activityId, const std::string& level) {

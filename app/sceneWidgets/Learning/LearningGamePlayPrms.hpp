@@ -47,7 +47,8 @@ struct LevelPrms {
 using ActivityLevels = std::map<std::string, LevelPrms>;
 using Table = std::map<std::string, ActivityLevels>;
 
-// A missing file, or one that does not decode, gives an empty table with a console line.
+// Read through the shared content table: a missing file, or one that does not decode, gives an
+// empty table with a console line.
 Table load(const FileUtility& files, const Geometry& geo);
 Table parse(const nlohmann::json& j, const Geometry& geo);
 // The record of a level; nothing when the table has none.
