@@ -310,12 +310,19 @@ struct Tool {
       out.rough.push_back(
           {{"points", pointsJson(rc)}, {"increament", step}, {"indicationDifference", spacing}});
       out.thoroughPaths.push_back(path);
+      // Given control points have no glyph path to be measured against.
+      auto dev = [](const json& st, const char* given, const Path& c, const Path& p) {
+        char d[16];
+        if (st.contains(given)) return std::string("given");
+        std::snprintf(d, sizeof d, "%.2f", deviation(c, p));
+        return std::string(d);
+      };
       char line[256];
-      std::snprintf(line, sizeof line,
-                    "%-8s %-28s stroke %d: %2d points, deviation %5.2f; free-hand %2d points, %5.2f, step "
-                    "%g, spacing %d\n",
-                    ch.c_str(), (key + " " + field).c_str(), k, count, deviation(tc, path), roughCount,
-                    deviation(rc, roughPath), step, spacing);
+      std::snprintf(
+          line, sizeof line,
+          "%-8s %-30s stroke %d: %2d points, deviation %5s; free-hand %2d points, %5s, step %g, spacing %d\n",
+          ch.c_str(), (key + " " + field).c_str(), k, count, dev(s, "thoroughPoints", tc, path).c_str(),
+          roughCount, dev(s, "roughPoints", rc, roughPath).c_str(), step, spacing);
       report << line;
     }
     return out;
