@@ -22,6 +22,8 @@ bool Image::coversTarget(Renderer& r, const Affine& m, float alpha) const {
 
 void Image::dumpFields(nlohmann::json& j) const {
   j["image"] = name_;
+  const Color c = tint;
+  if (c.r != 1 || c.g != 1 || c.b != 1 || c.a != 1) j["tint"] = {c.r, c.g, c.b, c.a};
 }
 
 std::optional<std::pair<int, int>> imageFileSize(const Files& files, const std::string& name) {

@@ -1,6 +1,7 @@
 // The kitchen.
 
 #include "app/game/ActivityRecord.hpp"
+#include "app/scene/Fun/KitchenScene.hpp"
 
 namespace app {
 
@@ -8,7 +9,7 @@ std::vector<ActivityRecord> kitchenRecords() {
   return {{.id = "kitchen_game",
            .scene = "scene.Fun.KitchenScene",
            .thumbnail = "assets/main_menu_ui/kitchen_game_thumb.png",
-           .makeScene = standInActivityWithoutRounds}};
+           .makeScene = makeScene<KitchenScene>}};
 }
 
 }  // namespace app

@@ -1,0 +1,220 @@
+#include "app/scene/Fun/KitchenScene.hpp"
+
+#include "app/Geometry.hpp"
+#include "app/Services.hpp"
+#include "app/sceneWidgets/Kitchen/KitchenScenePaths.hpp"
+#include "app/sceneWidgets/Kitchen/OnOffButton.hpp"
+#include "app/sceneWidgets/Kitchen/PaintPapersModule.hpp"
+#include "app/utilities/DinoUtility.hpp"
+#include "app/utilities/device.hpp"
+#include "engine/Engine.hpp"
+#include "engine/display/Image.hpp"
+#include "engine/display/Shapes.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/widgets/ScrollView.hpp"
+
+namespace app {
+
+using namespace kitchen;
+namespace physics = engine::physics;
+
+namespace {
+ActivitySceneParams form() {
+  ActivitySceneParams p;
+  p.contentStarts = ContentStart::OnCreate;
+  p.home = HomeAction::FirstParentGame;
+  return p;
+}
+
+std::vector<engine::Point> box(float x1, float y1, float x2, float y2) {
+  return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+}
+}  // namespace
+
+KitchenScene::KitchenScene(Services& services) : ActivityScene(services, form()) {}
+
+KitchenScene::~KitchenScene() {
+  // The objects' bodies go with the world; the objects may outlive it in the display tree.
+  for (auto& o : cleanList_) o->body.reset();
+  world_.reset();
+}
+
+std::vector<std::vector<engine::Point>> KitchenScene::groundElements() {
+  const float W = kKitchenWidth, H = kKitchenHeight, M = kWallMargin, T = kLedgeThickness;
+  const float out = 0.7f * H + M;  // how far the ceiling and floor reach outwards
+  auto ledge = [&](float fromW, float toW, float top) { return box(fromW * W, top, toW * W, top + T); };
+  return {
+      box(-W / 2, -0.496f * H, W / 2, -out),             // ceiling
+      box(-W / 2, 0.49f * H, W / 2, out),                // floor
+      box(-(0.6f * W + M), -H / 2, -0.499f * W, H / 2),  // left wall
+      box(0.6f * W, -H / 2, 0.477f * W + M, H / 2),      // right wall
+      ledge(-0.5f, 0.07f, 168),
+      ledge(-0.23f, 0.11f, 220),
+      ledge(-0.24f, 0.13f, 268),
+      ledge(0.2f, 0.5f, 210),
+      ledge(0.1f, 0.5f, 300),
+      ledge(-0.5f, -0.39f, 210),
+      ledge(-0.5f, -0.39f, 300),
+  };
+}
+
+void KitchenScene::buildBackground() {
+  const Geometry& geo = services().geometry;
+  engine::Engine& e = services().engine;
+  // 1. The world, in the coordinates of the scroll content.
+  scroll_ = std::make_shared<engine::ScrollView>(e, geo._W + geo.androidExtraSidesWidth, kKitchenHeight);
+  scroll_->id = "kitchen";
+  scroll_->horizontalScroll = true;
+  scroll_->verticalScroll = false;
+  scroll_->hideBackground();
+  scroll_->setPosition(geo._w, geo._h);
+  view->insert(scroll_);
+  auto content = std::static_pointer_cast<engine::Group>(scroll_->content().shared_from_this());
+  world_ = std::make_unique<physics::World>(e, content);
+
+  ground_ = engine::make<engine::Image>(scroll_.get(), picturePath("background.jpg"), kKitchenWidth,
+                                        kKitchenHeight);
+  ground_->id = "ground";
+  ground_->setPosition(kKitchenWidth / 2, kKitchenHeight / 2);
+  physics::BodyDef def;
+  def.type = physics::BodyType::Static;
+  def.ownerId = "ground";
+  for (auto& element : groundElements()) {
+    physics::ElementDef el;
+    el.polygon = std::move(element);
+    el.friction = 1;
+    el.bounce = 0;
+    el.category = kGroundCategory;
+    el.mask = kGroundMask;
+    def.elements.push_back(std::move(el));
+  }
+  world_->addBody(ground_, def);
+
+  // The hint arrow towards the door at the kitchen's right end.
+  arrow_ = engine::make<engine::Image>(scroll_.get(), picturePath("arrowRight.png"), 60, 36);
+  arrow_->id = "arrow";
+  arrow_->setPosition(kKitchenWidth - 120, geo._h + 20);
+
+  objectGroup_ = engine::make<engine::Group>(scroll_.get());
+  objectGroup_->id = "objects";
+
+  overlay_ = engine::make<engine::Rect>(scroll_.get(), kKitchenWidth, kKitchenHeight);
+  overlay_->id = "light_overlay";
+  overlay_->setFillColor({1, 1, 1, 1});
+  overlay_->alpha = kOverlayAlpha;
+  overlay_->setPosition(kKitchenWidth / 2, kKitchenHeight / 2);
+}
+
+void KitchenScene::buildContent(const engine::SceneOptions&) {
+  buildObjects();
+  layerPass();
+  world_->start();
+  // Followers track their leaders every frame, after the world's step has moved the leaders.
+  frameListener_ = tasks().everyFrame([this](engine::Ms) {
+    for (const auto& o : registry_.getObjects())
+      if (o->hasEnterFrame()) o->enterFrame();
+  });
+  scroll_->setScrollWidth(kScrollWidth);
+}
+
+void KitchenScene::register_(const KitchenObjectPtr& o) {
+  registry_.addObject(o);
+  cleanList_.push_back(o);
+}
+
+void KitchenScene::buildObjects() {
+  engine::Runtime& rt = services().engine.runtime();
+  const Geometry& geo = services().geometry;
+  KitchenParameters params(services().engine.files(), *services().device);
+  auto place = [&](KitchenObject& o) {
+    o.setPosition(o.record().x.value_or(geo._w), o.record().y.value_or(geo._h));
+  };
+
+  for (const KitchenRecord& r : params.getStaticImages()) {
+    auto o = std::make_shared<StaticImage>(rt, r);
+    place(*o);
+    register_(o);
+    if (r.shapes) {
+      physics::BodyDef def;
+      def.type = physics::BodyType::Static;
+      def.ownerId = r.id;
+      def.elements = DinoUtility::createPhysicsBodyPrms(r.shapes);
+      o->body = world_->addBody(o, def);
+    }
+  }
+  for (const KitchenRecord& r : params.getOnOffImages()) {
+    auto b = std::make_shared<OnOffButton>(rt, r);
+    b->isTouchEnabled = [this] { return touchAllowed; };
+    place(*b);
+    register_(b);
+    OnOffButton* raw = b.get();
+    b->onEvent = [this, raw](const PhaseEvent& e) {
+      if (e.phase == OnOffButton::kPress) onButtonPress(*raw, raw->isOn());
+    };
+    // The initial state: every dependant in the off state; the button's own picture stays.
+    b->closedStatus = [this, raw] { onButtonPress(*raw, false); };
+  }
+  for (const KitchenRecord& r : params.getWallPaintings()) {
+    auto s = std::make_shared<PaintPapersModule>(rt, r);
+    place(*s);
+    s->initX = s->x;
+    s->initY = s->y;
+    register_(s);
+  }
+}
+
+void KitchenScene::layerPass() {
+  for (int n = 1; n <= 4; ++n) {
+    auto g = engine::make<engine::Group>(objectGroup_.get());
+    g->id = "layer" + std::to_string(n);
+    layers_.push_back(g);
+  }
+  // Followers may be registered after their leaders: the list is walked as it stands.
+  const auto objects = registry_.getObjects();
+  for (const auto& o : objects) {
+    const int z = o->zIndex();
+    std::shared_ptr<engine::Group> back =
+        z >= 1 && z <= 4 ? layers_[static_cast<size_t>(z - 1)] : objectGroup_;
+    o->setLayerGroups(back, objectGroup_);
+    o->toBack();
+    if (o->closedStatus) o->closedStatus();
+    if (o->record().attachedWith.empty()) continue;
+    o->attachedObjects.clear();
+    for (const Follower& f : o->record().attachedWith) {
+      KitchenObject* follower = registry_.getParent(f.id);
+      if (!follower) continue;
+      follower->attachTo(o.get(), f.deltaX, f.deltaY);
+      o->attachedObjects.push_back(follower);
+      if (auto* g = o->_actualParent()) g->insert(follower->shared_from_this());
+    }
+  }
+}
+
+void KitchenScene::setLightOverlayVisible(bool visible) {
+  if (overlay_) overlay_->isVisible = visible;
+}
+
+void KitchenScene::runStateAction(KitchenObject& object, const std::string& name, bool state,
+                                  KitchenObject* parent) {
+  ActionUtility::runState(name, {object, state, parent, registry_.getObjects()});
+}
+
+void KitchenScene::onButtonPress(OnOffButton& button, bool isOn) {
+  for (KitchenObject* child : registry_.getChildren(button.id))
+    runStateAction(*child, child->action, isOn, &button);
+  if (button.id == "switch") setLightOverlayVisible(isOn);
+  // Opening or closing the fridge leaves the eggs where they lie.
+  if (button.id == "refregratorDoor")
+    for (const char* egg : {"eggAnim01", "eggAnim02", "eggAnim03"})
+      if (KitchenObject* o = registry_.getParent(egg); o && o->body) o->body->setEnabled(false);
+}
+
+void KitchenScene::stopContent() {
+  if (recloseTimer_) recloseTimer_->cancel();
+  if (world_) world_->stop();
+  if (frameListener_) tasks().removeFrameListener(frameListener_);
+  frameListener_ = 0;
+  for (auto& o : cleanList_) o->clean();
+}
+
+}  // namespace app

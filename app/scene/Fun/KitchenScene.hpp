@@ -1,0 +1,93 @@
+#pragma once
+// "scene.Fun.KitchenScene": the free-play kitchen. A kitchen picture wider than the screen in a
+// horizontal scroll view, a physics world whose static ground body holds the floor, ceiling,
+// walls and invisible ledges, the objects built from the records in four layer groups, the light
+// overlay and the home button. Nothing starts on show; hiding stops the world, the per-frame step
+// and every object, and the scene removes itself, so every visit starts from the data.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/scene/ActivityScene.hpp"
+#include "app/sceneWidgets/Kitchen/ActionUtility.hpp"
+#include "app/sceneWidgets/Kitchen/KitchenParameters.hpp"
+#include "app/sceneWidgets/Kitchen/ObjectController.hpp"
+
+namespace engine {
+class Image;
+class Rect;
+class ScrollView;
+namespace physics {
+class World;
+}
+}  // namespace engine
+
+namespace app {
+
+namespace kitchen {
+class OnOffButton;
+class PaintPapersModule;
+}  // namespace kitchen
+
+class KitchenScene : public ActivityScene {
+ public:
+  static constexpr const char* kName = "scene.Fun.KitchenScene";
+  static constexpr float kKitchenWidth = 1692, kKitchenHeight = 770;
+  static constexpr float kScrollWidth = 1690;  // two less than the picture
+  static constexpr float kLedgeThickness = 10, kWallMargin = 40;
+  static constexpr float kOverlayAlpha = 0.13f;
+  // Collision categories and masks.
+  static constexpr uint16_t kGroundCategory = 1, kGroundMask = 15;
+  static constexpr uint16_t kInteractiveCategory = 4, kInteractiveMask = 3;
+  static constexpr uint16_t kStickerCategory = 8, kStickerMask = 1;
+
+  explicit KitchenScene(Services& services);
+  ~KitchenScene() override;
+
+  kitchen::ObjectController& registry() { return registry_; }
+  engine::ScrollView& scrollView() const { return *scroll_; }
+  engine::physics::World& world() const { return *world_; }
+  engine::Group& objectGroup() const { return *objectGroup_; }
+  // Layer groups 1 to 4.
+  engine::Group& layer(int n) const { return *layers_.at(static_cast<size_t>(n - 1)); }
+  const std::shared_ptr<engine::Rect>& lightOverlay() const { return overlay_; }
+  const std::shared_ptr<engine::Image>& arrow() const { return arrow_; }
+
+  // Shows or hides the light overlay (the light switch's doing).
+  void setLightOverlayVisible(bool visible);
+  // The scene-wide touch lock.
+  bool touchAllowed = true;
+
+  // The state form of a handler on one object.
+  void runStateAction(kitchen::KitchenObject& object, const std::string& name, bool state,
+                      kitchen::KitchenObject* parent);
+  // What a button's press does to its children (and the switch to the light).
+  void onButtonPress(kitchen::OnOffButton& button, bool isOn);
+
+  // The ground body's 11 elements, relative to the picture's centre.
+  static std::vector<std::vector<engine::Point>> groundElements();
+
+ protected:
+  void buildBackground() override;
+  void buildContent(const engine::SceneOptions& options) override;
+  void stopContent() override;
+
+ private:
+  void buildObjects();
+  void layerPass();
+  void register_(const kitchen::KitchenObjectPtr& o);
+
+  kitchen::ObjectController registry_;
+  std::vector<kitchen::KitchenObjectPtr> cleanList_;
+  std::shared_ptr<engine::ScrollView> scroll_;
+  std::unique_ptr<engine::physics::World> world_;
+  std::shared_ptr<engine::Image> ground_, arrow_;
+  std::shared_ptr<engine::Group> objectGroup_;
+  std::vector<std::shared_ptr<engine::Group>> layers_;
+  std::shared_ptr<engine::Rect> overlay_;
+  engine::TimerHandle recloseTimer_;
+  engine::FrameListenerId frameListener_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,82 @@
+#include "app/sceneWidgets/Kitchen/ActionUtility.hpp"
+
+#include "app/sceneWidgets/Kitchen/OnOffButton.hpp"
+
+namespace app::kitchen {
+
+bool isWithinBounds(const KitchenObject& object, const KitchenObject& parent) {
+  const auto& row = parent.record().row;
+  const engine::Point box = parent.boxSize();
+  float w = box.x, h = box.y;
+  if (row.contains("areaWidth") && row["areaWidth"].is_number() && row.contains("areaHeight") &&
+      row["areaHeight"].is_number()) {
+    w = row["areaWidth"].get<float>();
+    h = row["areaHeight"].get<float>();
+  }
+  return object.x > parent.x - w / 2 && object.x < parent.x + w / 2 && object.y > parent.y - h / 2 &&
+         object.y < parent.y + h / 2;
+}
+
+namespace {
+
+void onOnOffAction(const StateCall& c) {
+  auto* button = dynamic_cast<OnOffButton*>(&c.object);
+  if (!button) return;
+  // A child button shows its off picture while its parent is on (the lamps, the oven light).
+  if (c.state)
+    button->makeItOff();
+  else
+    button->makeItOn();
+}
+
+void setBodyActive(const StateCall& c) {
+  if (!c.object.body) return;
+  if (c.state) {
+    c.object.body->setEnabled(true);
+    return;
+  }
+  c.object.body->setEnabled(false);
+  // A closing door freezes what stands on its shelves where it stands.
+  for (const auto& o : c.objects) {
+    if (o.get() == &c.object || !o->body || o->body->type() != engine::physics::BodyType::Dynamic) continue;
+    if (!isWithinBounds(*o, c.object)) continue;
+    o->body->setEnabled(false);
+    o->toBack();
+  }
+}
+
+void onVisibleChange(const StateCall& c) {
+  c.object.setVisible(c.state);
+}
+
+void onVisibleChangeAccordingToParent(const StateCall& c) {
+  if (c.parent && isWithinBounds(c.object, *c.parent)) c.object.setVisible(c.state);
+}
+
+void onReverseVisibleChangeAccordingToParent(const StateCall& c) {
+  if (!c.parent || !isWithinBounds(c.object, *c.parent)) return;
+  c.object.setVisible(!c.state);
+  if (c.object.body) c.object.body->setEnabled(false);
+}
+
+}  // namespace
+
+const std::map<std::string, StateHandler>& ActionUtility::stateHandlers() {
+  static const std::map<std::string, StateHandler> table = {
+      {"onOnOffAction", onOnOffAction},
+      {"setBodyActive", setBodyActive},
+      {"onVisibleChange", onVisibleChange},
+      {"onVisibleChangeAccordingToParent", onVisibleChangeAccordingToParent},
+      {"onReverseVisibleChangeAccordingToParent", onReverseVisibleChangeAccordingToParent},
+  };
+  return table;
+}
+
+bool ActionUtility::runState(const std::string& name, const StateCall& call) {
+  auto it = stateHandlers().find(name);
+  if (it == stateHandlers().end()) return false;
+  it->second(call);
+  return true;
+}
+
+}  // namespace app::kitchen

@@ -1,0 +1,37 @@
+#pragma once
+// `sceneWidgets.Kitchen.ActionUtility`: the handlers that records name, by name. The scene calls
+// a handler in the state form (an object, the new state, the parent that changed, all objects)
+// when a parent switches, opens or closes; a name no handler bears does nothing.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/sceneWidgets/Kitchen/KitchenObject.hpp"
+
+namespace app::kitchen {
+
+struct StateCall {
+  KitchenObject& object;
+  bool state = false;
+  KitchenObject* parent = nullptr;
+  const std::vector<KitchenObjectPtr>& objects;
+};
+using StateHandler = std::function<void(const StateCall&)>;
+
+// True when the object's position lies strictly inside the rectangle centred on the parent's
+// position, of the parent's areaWidth by areaHeight when its record gives both, else of its
+// width by height. Each position is taken in its own parent group.
+bool isWithinBounds(const KitchenObject& object, const KitchenObject& parent);
+
+class ActionUtility {
+ public:
+  // The state-form handlers: onOnOffAction, setBodyActive, onVisibleChange,
+  // onVisibleChangeAccordingToParent, onReverseVisibleChangeAccordingToParent.
+  static const std::map<std::string, StateHandler>& stateHandlers();
+  // Runs the named handler; false when no handler has the name.
+  static bool runState(const std::string& name, const StateCall& call);
+};
+
+}  // namespace app::kitchen

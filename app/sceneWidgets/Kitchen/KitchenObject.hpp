@@ -1,0 +1,80 @@
+#pragma once
+// The one shape of every object of the kitchen: a widget built from one record, registered by id,
+// carrying the record's relation keys and what the scene gives it (its layer, its body, its
+// leader when it rides on another object). Each kind (furniture, button, wall spot, and the
+// picture and sprite objects built on this) adds its own pictures and behaviour.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/sceneWidgets/Kitchen/KitchenParameters.hpp"
+#include "app/sceneWidgets/WidgetGroup.hpp"
+#include "engine/physics/Physics.hpp"
+
+namespace app::kitchen {
+
+class KitchenObject : public WidgetGroup {
+ public:
+  KitchenObject(engine::Runtime& rt, KitchenRecord record);
+
+  const KitchenRecord& record() const { return record_; }
+  Kind kind() const { return record_.kind; }
+  int zIndex() const { return record_.zIndex; }
+  bool isSticker() const { return isSticker_; }
+  void setSticker(bool s) { isSticker_ = s; }
+
+  // The relation keys; getChildren of the registry rewrites parentId and action from parentIds.
+  std::string parentId, action;
+
+  // Layers. The scene's layer pass sets the two groups: toBack puts the object on top of its
+  // layer group and records it as _actualParent, toFront on top of the object group. (They
+  // stand in for the display object's own reordering within the parent, which they hide.)
+  void setLayerGroups(std::weak_ptr<engine::Group> layer, std::weak_ptr<engine::Group> objects);
+  void toBack();
+  void toFront();
+  engine::Group* _actualParent() const { return actualParent_.lock().get(); }
+
+  // Followers: an object named in another's attachedWith follows its leader at (deltaX, deltaY)
+  // every frame.
+  void attachTo(KitchenObject* leader, float dx, float dy);
+  KitchenObject* attachedTo() const { return attachedTo_; }
+  float deltaX = 0, deltaY = 0;
+  std::vector<KitchenObject*> attachedObjects;
+  bool hasEnterFrame() const { return attachedTo_ != nullptr; }
+  virtual void enterFrame();
+
+  // The object's body, when it has one (none for most furniture).
+  engine::physics::BodyPtr body;
+  bool hasPhysicsBody() const { return body != nullptr; }
+  // The scene's visibility rule: the body of an object that is not a sticker is on exactly
+  // while the object shows (sprite objects override it and leave their body alone).
+  virtual void setVisible(bool visible);
+
+  // The size of the box around every picture of the object, hidden ones included (a button's
+  // on and off pictures both count): what the within-bounds rule measures.
+  engine::Point boxSize() const;
+
+  // The initial state pushed to dependants at the layer pass, when the kind has one.
+  std::function<void()> closedStatus;
+  // Stops what the object runs, at the scene's hide.
+  virtual void clean() { stop(); }
+
+ private:
+  KitchenRecord record_;
+  bool isSticker_ = false;
+  std::weak_ptr<engine::Group> layer_, objects_, actualParent_;
+  KitchenObject* attachedTo_ = nullptr;
+};
+
+using KitchenObjectPtr = std::shared_ptr<KitchenObject>;
+
+// A piece of static furniture: its picture, and a static body when its record has polygons.
+class StaticImage : public KitchenObject {
+ public:
+  StaticImage(engine::Runtime& rt, KitchenRecord record);
+  const char* typeName() const override { return "group"; }
+};
+
+}  // namespace app::kitchen

@@ -1,0 +1,227 @@
+// The kitchen opened from the menu as a child would: the room that scrolls sideways only, its
+// layers, the light switch with its lamps and overlay, the buttons' children, the ledges of the
+// ground body, and home leaving nothing running.
+
+#include <gtest/gtest.h>
+
+#include "app/scene/Fun/KitchenScene.hpp"
+#include "app/sceneWidgets/Kitchen/OnOffButton.hpp"
+#include "app/sceneWidgets/Kitchen/PaintPapersModule.hpp"
+#include "engine/display/Shapes.hpp"
+#include "engine/headless/Driver.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/widgets/ScrollView.hpp"
+#include "support/AppHarness.hpp"
+#include "support/RunCommand.hpp"
+
+using app::KitchenScene;
+using app::kitchen::KitchenObject;
+using app::kitchen::OnOffButton;
+using apptest::Harness;
+
+namespace {
+
+struct Kitchen {
+  explicit Kitchen(int w = 1136, int ht = 640, std::string profile = "desktop") : h(options(w, ht, profile)) {
+    h.toMenu();
+    EXPECT_TRUE(h.tap("kitchen_game"));
+    EXPECT_TRUE(h.advanceUntilScene(KitchenScene::kName));
+  }
+  static apptest::HarnessOptions options(int w, int hh, const std::string& profile) {
+    apptest::HarnessOptions o;
+    o.width = w;
+    o.height = hh;
+    o.profile = profile;
+    return o;
+  }
+  KitchenScene* scene() { return dynamic_cast<KitchenScene*>(h.scenes().getScene(KitchenScene::kName)); }
+  KitchenObject* object(const std::string& id) { return scene()->registry().getParent(id); }
+  OnOffButton* button(const std::string& id) { return dynamic_cast<OnOffButton*>(object(id)); }
+  Harness h;
+};
+
+}  // namespace
+
+TEST(KitchenScene, OpensFromTheMenuWithEveryObjectInItsLayerAndTheLightOff) {
+  Kitchen k;
+  KitchenScene* s = k.scene();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->registry().getObjects().size(), 49u + 15u + 5u);
+  // zIndex 1 to 4 name a layer group; anything else sits in the object group above them.
+  EXPECT_EQ(k.object("bottomShadow")->parent(), &s->layer(1));
+  EXPECT_EQ(k.object("sink")->parent(), &s->layer(2));
+  EXPECT_EQ(k.object("juicer")->parent(), &s->layer(3));
+  EXPECT_EQ(k.object("pencilsHolder")->parent(), &s->layer(4));
+  EXPECT_EQ(k.object("fan")->parent(), &s->objectGroup());
+  // zIndex 5: above all four layers, lifted to the top again by each toBack.
+  KitchenObject* fan = k.object("fan");
+  EXPECT_GT(s->objectGroup().indexOf(fan), s->objectGroup().indexOf(&s->layer(4)));
+  fan->toBack();
+  EXPECT_EQ(s->objectGroup().children().back().get(), fan);
+  k.object("tray")->toFront();
+  EXPECT_EQ(s->objectGroup().children().back().get(), k.object("tray"));
+  fan->toBack();
+  EXPECT_EQ(s->objectGroup().children().back().get(), fan);
+
+  EXPECT_FALSE(s->lightOverlay()->isVisible);
+  EXPECT_FALSE(k.button("switch")->isOn());
+  // The lamps' on state shows while the switch is off.
+  EXPECT_TRUE(k.button("light1")->isOn());
+  EXPECT_TRUE(k.button("ovenLight")->isOn());
+  // The fridge's tray and glass show only while the door is open; the dispenser the other way.
+  EXPECT_FALSE(k.object("tray")->isVisible);
+  EXPECT_FALSE(k.object("refrigeratorGlass")->isVisible);
+  EXPECT_TRUE(k.object("dispenser")->isVisible);
+}
+
+TEST(KitchenScene, TheLightSwitchTogglesOnTheFingerDownWithItsLampsAndTheOverlay) {
+  Kitchen k;
+  KitchenScene* s = k.scene();
+  OnOffButton* sw = k.button("switch");
+  engine::TouchInput& touch = k.h.engine->touch();
+  ASSERT_TRUE(k.h.tap("switch"));  // scrolls the switch into view and taps it
+  EXPECT_TRUE(sw->isOn());
+  EXPECT_TRUE(s->lightOverlay()->isVisible);
+  for (const char* lamp : {"light1", "light2", "light3", "light4", "light5"}) {
+    EXPECT_FALSE(k.button(lamp)->isOn()) << lamp;
+    EXPECT_TRUE(k.button(lamp)->offPicture()->isVisible) << lamp;
+  }
+  // The state changes as the finger comes down, not when it lifts.
+  engine::Point c = k.h.centreOf("switch");
+  touch.inject(engine::TouchEvent::Began, c.x, c.y);
+  EXPECT_FALSE(sw->isOn());
+  EXPECT_FALSE(s->lightOverlay()->isVisible);
+  touch.inject(engine::TouchEvent::Ended, c.x, c.y);
+  EXPECT_FALSE(sw->isOn());
+  EXPECT_TRUE(k.button("light3")->isOn());
+
+  // The lamps take no touches of their own.
+  ASSERT_TRUE(k.h.tap("light1"));
+  EXPECT_TRUE(k.button("light1")->isOn());
+  // While the touch lock is closed the switch ignores the finger.
+  s->touchAllowed = false;
+  ASSERT_TRUE(k.h.tap("switch"));
+  EXPECT_FALSE(sw->isOn());
+}
+
+TEST(KitchenScene, TheFridgeDoorShowsItsContentsAndTheOvenMeterItsLight) {
+  Kitchen k;
+  ASSERT_TRUE(k.h.tap("refregratorDoor"));
+  EXPECT_TRUE(k.button("refregratorDoor")->isOn());
+  EXPECT_TRUE(k.object("tray")->isVisible);
+  EXPECT_TRUE(k.object("refrigeratorGlass")->isVisible);
+  EXPECT_FALSE(k.object("dispenser")->isVisible);
+  // The fridge's shelves collide while the door is open.
+  EXPECT_TRUE(k.object("refrigerator")->body->enabled());
+  ASSERT_TRUE(k.h.tap("ovenMeter"));
+  EXPECT_FALSE(k.button("ovenLight")->isOn());  // showing "ovenOn.png"
+  EXPECT_EQ(k.button("ovenLight")->offPicture()->name(), "assets/kitchen_game/ovenOn.png");
+}
+
+TEST(KitchenScene, ScrollsSidewaysOnlyBetweenItsEnds) {
+  Kitchen k;
+  engine::ScrollView& sv = k.scene()->scrollView();
+  EXPECT_EQ(sv.getContentPosition().x, 0);
+  // Drag the kitchen left by far more than it is wide, and down: it stops at its right end.
+  for (int i = 0; i < 3; ++i) {
+    k.h.press({1000, 500}, {{-300, 0}, {-600, 80}, {-900, 120}});
+    k.h.advance(1500);
+  }
+  EXPECT_FLOAT_EQ(sv.getContentPosition().x, -(KitchenScene::kScrollWidth - sv.width()));
+  EXPECT_EQ(sv.getContentPosition().y, 0);
+  for (int i = 0; i < 3; ++i) {
+    k.h.press({100, 500}, {{300, 0}, {600, -80}, {900, -120}});
+    k.h.advance(1500);
+  }
+  EXPECT_EQ(sv.getContentPosition().x, 0);
+  EXPECT_EQ(sv.getContentPosition().y, 0);
+}
+
+TEST(KitchenScene, ShowsRows65To705OnAPhoneAnd25To745OnAnIPad) {
+  struct Case {
+    int w, h;
+    const char* profile;
+    float top, bottom;
+  } cases[] = {{1136, 640, "desktop", 65, 705}, {1024, 768, "ipad", 25, 745}};
+  for (const Case& c : cases) {
+    Kitchen k(c.w, c.h, c.profile);
+    engine::ScrollView& sv = k.scene()->scrollView();
+    const float H = k.h.engine->contentHeight();
+    // The kitchen row at the screen's top edge and the one at its bottom edge.
+    engine::Point top = sv.content().contentToLocal(0, 0), bottom = sv.content().contentToLocal(0, H);
+    EXPECT_NEAR(top.y, c.top, 0.01) << c.profile;
+    EXPECT_NEAR(bottom.y, c.bottom, 0.01) << c.profile;
+  }
+}
+
+TEST(KitchenScene, ABoxFromTheCeilingStopsOnEachLedge) {
+  Kitchen k;
+  engine::physics::World& world = k.scene()->world();
+  struct Case {
+    float x, restsOn;  // kitchen x, and the top of the first element below
+    // Where no furniture stands above them (the fridge's shelves are off while its door is shut).
+  } cases[] = {{100, 553}, {200, 553}, {1000, 605}, {1050, 653}, {1100, 685}, {1250, 595}, {1600, 595}};
+  for (const Case& c : cases) {
+    auto cube = engine::make<engine::Rect>(&world.frame(), 10, 10);
+    cube->setPosition(c.x, 20);
+    engine::physics::BodyDef def;
+    def.ownerId = "test_box";
+    engine::physics::ElementDef e;
+    e.boxWidth = e.boxHeight = 10;
+    e.category = KitchenScene::kInteractiveCategory;
+    e.mask = KitchenScene::kInteractiveMask;
+    def.elements = {e};
+    auto body = world.addBody(cube, def);
+    std::string landedOn;
+    body->onContact = [&](const engine::physics::ContactEvent& ev) {
+      if (landedOn.empty()) landedOn = ev.otherId;
+    };
+    k.h.advance(3000);
+    EXPECT_NEAR(cube->y, c.restsOn - 5, 1) << "x " << c.x;
+    EXPECT_EQ(landedOn, "ground") << "x " << c.x;
+    world.removeBody(*body);
+    cube->removeSelf();
+  }
+}
+
+TEST(KitchenScene, HomeLeavesForTheMenuWithNothingLeftRunning) {
+  Kitchen k;
+  engine::Runtime& rt = k.h.engine->runtime();
+  k.h.quietMenu();
+  ASSERT_TRUE(k.h.tap("switch"));
+  ASSERT_TRUE(k.h.tapAndSettle("home"));
+  EXPECT_TRUE(k.h.advanceUntilScene("scene.MainScrollMenu"));
+  EXPECT_EQ(k.scene(), nullptr);
+  k.h.quietMenu();
+  EXPECT_EQ(rt.frameListenerCount(), 0u);
+}
+
+TEST(KitchenScene, AHeadlessScriptVisitsTheKitchenByIds) {
+  testsupport::TempDir docs;
+  std::string script = testsupport::readText(std::string(PIMBOLO_TEST_DATA) + "/app/kitchen_visit.txt");
+  const std::string tree = (docs / "tree.json").string();
+  script.replace(script.find("TREE"), 4, tree);
+  testsupport::writeText(docs / "visit.txt", script);
+  testsupport::ProgramRun run =
+      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
+                               (docs / "visit.txt").string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "scene: scene.Fun.KitchenScene\nscene: scene.MainScrollMenu\n");
+  // In the tree: the overlay shown with the switch on, the tap's on picture, the open fridge's tray.
+  const nlohmann::json dump = nlohmann::json::parse(testsupport::readText(tree));
+  std::function<const nlohmann::json*(const nlohmann::json&, const std::string&)> find =
+      [&](const nlohmann::json& n, const std::string& id) -> const nlohmann::json* {
+    if (!n.is_object()) return nullptr;
+    if (n.value("id", "") == id) return &n;
+    if (auto it = n.find("children"); it != n.end())
+      for (const auto& c : *it)
+        if (auto* f = find(c, id)) return f;
+    return nullptr;
+  };
+  for (const char* id : {"light_overlay", "sink_on", "tray", "refregratorDoor_on", "arrow", "ground"}) {
+    const nlohmann::json* n = find(dump, id);
+    ASSERT_NE(n, nullptr) << id;
+    EXPECT_NE(n->value("visible", true), false) << id;
+  }
+  EXPECT_EQ(find(dump, "sink_off")->value("visible", true), false);
+}

@@ -1,0 +1,160 @@
+# Writes the kitchen's picture recipes into assets/manifest/Kitchen.json from the records (sizes) and
+# the ground table (the background's floor and walls). Run after records.py.
+import json, os
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+P = json.load(open(ROOT + '/resources/sceneWidgets/Kitchen/KitchenParameters.json'))
+M = ROOT + '/assets/manifest/Kitchen.json'
+man = json.load(open(M))
+man['assets'] = [a for a in man['assets'] if not a['path'].startswith('assets/kitchen_game/')]
+man['about'] = ("This feature's pictures: the menu thumbnail, and the kitchen's background, furniture, buttons, "
+                "wall spots and object pictures in assets/kitchen_game/. Sizes are in content units; pictures also get an @2x file unless hidpi is false.")
+F = 'assets/kitchen_game/'
+def rect(box, fill, radius=0, **k):
+    d = {'recipe': 'shape', 'shape': 'rect', 'box': box, 'fill': fill, 'radius': radius}; d.update(k); return d
+def circle(box, fill, **k):
+    d = {'recipe': 'shape', 'shape': 'circle', 'box': box, 'fill': fill}; d.update(k); return d
+def poly(points, fill, box=None, **k):
+    d = {'recipe': 'shape', 'shape': 'polygon', 'points': points, 'fill': fill}; d.update(k)
+    if box: d['box'] = box
+    return d
+def emoji(e, box, **k):
+    d = {'recipe': 'emoji', 'emoji': e, 'box': box}; d.update(k); return d
+def lin(a, b, angle=90): return {'linear': [a, b], 'angle': angle}
+def pic(name, w, h, layers, hidpi=True):
+    d = {'path': F + name, 'size': [w, h], 'recipe': 'layers', 'layers': layers}
+    if not hidpi: d['hidpi'] = False
+    man['assets'].append(d)
+
+# Sizes by picture, from the records.
+sizes = {}
+for r in P['staticImages'] + P['interactiveImages'] + P['wallPaintings']:
+    sizes.setdefault(r['name'], (r['width'], r['height']))
+for r in P['onOffImages']:
+    sizes.setdefault(r['on'], (r['width'], r['height']))
+    sizes.setdefault(r['off'], (r.get('offWidth', r['width']), r.get('offHeight', r['height'])))
+for r in P['interactiveImages']:
+    if 'brokenImage' in r: sizes.setdefault(r['brokenImage'], (r['brokenWidth'], r['brokenHeight']))
+
+WOOD = lin('#c98b52', '#a86a36'); WHITE = lin('#ffffff', '#e4e8ec'); STEEL = lin('#e8edf2', '#aab4bf')
+def cabinet(w, h, doors):
+    L = [rect([0, 0, w, h], lin('#f4efe6', '#ddd3c3'), 6, stroke='#9c8a74', strokeWidth=2),
+         rect([0, 0, w, 14], lin('#8b6b4a', '#6e5238'), 4)]
+    dw = (w - 16) / doors
+    for i in range(doors):
+        L.append(rect([8 + i * dw + 3, 22, dw - 6, h - 30], lin('#fffaf2', '#eadfcd'), 5, stroke='#b5a38b', strokeWidth=2))
+        L.append(rect([8 + i * dw + dw / 2 - 3, 30, 6, 18], '#8a7560', 3))
+    return L
+def shelf(w, h):
+    return [rect([0, h * 0.45, w, h * 0.14], WOOD, 3), rect([4, 0, 8, h], WOOD, 2), rect([w - 12, 0, 8, h], WOOD, 2)]
+def shadow(w, h): return [{'recipe': 'shape', 'shape': 'circle', 'box': [0, h * 0.3, w, h * 0.6], 'fill': '#0000000d'}]
+def chair(w, h):
+    return [rect([w * 0.15, 0, w * 0.7, h * 0.5], WOOD, 10, stroke='#7a4b24', strokeWidth=2),
+            rect([w * 0.05, h * 0.48, w * 0.9, h * 0.12], lin('#b4773f', '#8e5a2c'), 6),
+            rect([w * 0.12, h * 0.58, w * 0.1, h * 0.42], '#7a4b24', 3), rect([w * 0.78, h * 0.58, w * 0.1, h * 0.42], '#7a4b24', 3)]
+def table(w, h):
+    return [rect([0, 0, w, h * 0.22], lin('#d39a60', '#b57a40'), 10, stroke='#7a4b24', strokeWidth=2),
+            rect([w * 0.06, h * 0.2, w * 0.05, h * 0.8], '#8e5a2c', 4), rect([w * 0.89, h * 0.2, w * 0.05, h * 0.8], '#8e5a2c', 4)]
+transparent = [rect([0, 0, 10, 10], '#00000000')]
+pics = {
+ 'BottomKitchenSetShadow.png': lambda w, h: shadow(w, h),
+ 'Dustbin01.png': lambda w, h: [rect([6, 8, w - 12, h - 8], lin('#7cc576', '#4e9a48'), 8), rect([0, 0, w, 14], '#3d7d38', 6), emoji('♻️', [w * 0.3, h * 0.38, w * 0.4, w * 0.4])],
+ 'BottomSelfSet1.png': lambda w, h: cabinet(w, h, 2),
+ 'BottomSelfSet2.png': lambda w, h: cabinet(w, h, 1),
+ 'BottomSelfSet3.png': lambda w, h: cabinet(w, h, 2),
+ 'Refrigerator.png': lambda w, h: [rect([0, 0, w, h], lin('#f7fbff', '#cdd9e4'), 12, stroke='#8ea2b4', strokeWidth=3), rect([8, 10, w - 16, h - 20], '#dfe9f1', 8),
+                                   rect([10, h * 0.2, w - 20, 5], '#b5c6d4'), rect([10, h * 0.4, w - 20, 5], '#b5c6d4'), rect([10, h * 0.6, w - 20, 5], '#b5c6d4'), rect([10, h * 0.83, w - 20, 5], '#b5c6d4')],
+ 'Left-Shadow.png': lambda w, h: shadow(w, h),
+ 'LeftShelf.png': lambda w, h: shelf(w, h), 'LeftShelf1.png': lambda w, h: shelf(w, h),
+ 'RightShelf.png': lambda w, h: shelf(w, h), 'RightShelf1.png': lambda w, h: shelf(w, h),
+ 'Exast-fan.png': lambda w, h: [rect([0, 0, w, h], STEEL, 10, stroke='#7d8a96', strokeWidth=2)] + [rect([14, 12 + i * 12, w - 28, 5], '#7d8a96', 2) for i in range(4)],
+ 'MarbleSelf.png': lambda w, h: [rect([0, 0, w, h], lin('#ffffff', '#d6d6dc'), 4, stroke='#a9a9b3', strokeWidth=2)],
+ 'LeftTopSelf2.png': lambda w, h: [rect([0, 0, w, h], lin('#ffffff', '#d6d6dc'), 6, stroke='#a9a9b3', strokeWidth=2)],
+ 'SpoonHanger.png': lambda w, h: [rect([0, 2, w, h - 4], '#8a8f96', 4)],
+ 'Mat.png': lambda w, h: [circle([0, 0, w, h], lin('#ff9f80', '#ff7b5c')), circle([10, 8, w - 20, h - 16], '#ffc3ad')],
+ 'FloorMat.png': lambda w, h: [circle([0, 0, w, h], lin('#8fc9e8', '#6aa8cf')), circle([40, 20, w - 80, h - 40], '#b9e0f4')],
+ 'chair5.png': chair, 'BackChair.png': chair,
+ 'table01.png': table, 'Table.png': table,
+ 'Towel.png': lambda w, h: [rect([0, 0, w, h], lin('#ff8fb1', '#f06c95'), 6), rect([0, h * 0.4, w, 4], '#ffffff')],
+ 'WindowMask.png': lambda w, h: [rect([0, 0, w, h], lin('#ffffff', '#e5d8c4'), 4, stroke='#b39c7c', strokeWidth=2)],
+ 'Jugwithforks.png': lambda w, h: [rect([4, h * 0.35, w - 8, h * 0.65], lin('#6ec1e4', '#3c93bd'), 6)],
+ 'JugwithforksTop.png': lambda w, h: [rect([w * 0.3, 0, 3, h * 0.5], '#9aa3ad'), rect([w * 0.5, 2, 3, h * 0.5], '#9aa3ad'), rect([w * 0.7, 0, 3, h * 0.5], '#9aa3ad')],
+ 'PencilHolder2.png': lambda w, h: [rect([2, h * 0.3, w - 4, h * 0.7], '#c44b5a', 5)],
+ 'PencilHolder.png': lambda w, h: [rect([0, h * 0.4, w, h * 0.6], lin('#ff6b7d', '#d9485a'), 6)],
+ 'EggTry.png': lambda w, h: [rect([0, h * 0.4, w, h * 0.6], lin('#e8d3a6', '#c7aa74'), 8)] + [circle([6 + i * 25, 4, 22, 18], '#fff6e5') for i in range(3)],
+ 'DoorGlass.png': lambda w, h: [rect([0, 0, w, h], '#cfeaff66', 6, stroke='#9fc4e0', strokeWidth=2)] + [rect([4, y, w - 8, 4], '#9fc4e0') for y in (28, 95, 160)],
+ 'Basket.png': lambda w, h: [rect([4, h * 0.3, w - 8, h * 0.7], lin('#d9a45f', '#b07b3a'), 10, stroke='#8a5a25', strokeWidth=2), emoji('🥖', [w * 0.15, 0, w * 0.7, h * 0.5])],
+ 'kattleStove.png': lambda w, h: [rect([0, h * 0.5, w, h * 0.5], '#3a3f45', 6), circle([w * 0.2, h * 0.55, w * 0.6, h * 0.3], '#5b6169')],
+ 'transperentImage.png': lambda w, h: transparent,
+ 'BabyWalcker.png': lambda w, h: [circle([w * 0.1, h * 0.05, w * 0.8, h * 0.4], lin('#ffd86b', '#f5b642')), rect([w * 0.2, h * 0.4, w * 0.6, h * 0.35], '#62b6e8', 10),
+                                  circle([w * 0.05, h * 0.78, w * 0.22, h * 0.2], '#444'), circle([w * 0.73, h * 0.78, w * 0.22, h * 0.2], '#444')],
+ # buttons
+ 'LightSwitch01.png': lambda w, h: [rect([0, 0, w, h], '#ffffff', 2, stroke='#999', strokeWidth=1), rect([w * 0.3, h * 0.15, w * 0.4, h * 0.35], '#ffcf3f', 1)],
+ 'LightSwitch02.png': lambda w, h: [rect([0, 0, w, h], '#ffffff', 2, stroke='#999', strokeWidth=1), rect([w * 0.3, h * 0.5, w * 0.4, h * 0.35], '#888', 1)],
+ 'Light01.png': lambda w, h: [rect([w * 0.47, 0, w * 0.06, h * 0.4], '#666'), poly([[w * 0.15, h * 0.65], [w * 0.85, h * 0.65], [w * 0.65, h * 0.35], [w * 0.35, h * 0.35]], '#8d99a6'), circle([w * 0.35, h * 0.55, w * 0.3, h * 0.3], '#d8dde2')],
+ 'Light02.png': lambda w, h: [circle([0, h * 0.25, w, h * 0.75], '#fff3a055'), rect([w * 0.47, 0, w * 0.06, h * 0.4], '#666'), poly([[w * 0.15, h * 0.65], [w * 0.85, h * 0.65], [w * 0.65, h * 0.35], [w * 0.35, h * 0.35]], '#8d99a6'), circle([w * 0.35, h * 0.55, w * 0.3, h * 0.3], '#ffe45c')],
+ 'JuicerOn.png': lambda w, h: [rect([w * 0.1, h * 0.55, w * 0.8, h * 0.45], lin('#ff9b3d', '#e07515'), 8), rect([w * 0.2, h * 0.05, w * 0.6, h * 0.5], '#d9f1ff99', 6, stroke='#8cc4e4', strokeWidth=2), circle([w * 0.42, h * 0.72, w * 0.16, w * 0.16], '#7dff7a')],
+ 'JuicerOff.png': lambda w, h: [rect([w * 0.1, h * 0.5, w * 0.8, h * 0.5], lin('#ff9b3d', '#e07515'), 8), rect([w * 0.2, 0, w * 0.6, h * 0.5], '#d9f1ff99', 6, stroke='#8cc4e4', strokeWidth=2), circle([w * 0.42, h * 0.68, w * 0.16, w * 0.16], '#7a2c00')],
+ 'kattleBurnerOn.png': lambda w, h: [circle([w * 0.1, h * 0.55, w * 0.8, h * 0.3], '#3a3f45'), emoji('🔥', [w * 0.25, h * 0.4, w * 0.5, w * 0.5])],
+ 'kattleBurnerOff.png': lambda w, h: [circle([w * 0.1, h * 0.55, w * 0.8, h * 0.3], '#3a3f45'), circle([w * 0.3, h * 0.62, w * 0.4, h * 0.16], '#62676e')],
+ 'BurnerOn.png': lambda w, h: [circle([w * 0.08, h * 0.58, w * 0.84, h * 0.3], '#3a3f45'), emoji('🔥', [w * 0.25, h * 0.42, w * 0.5, w * 0.5])],
+ 'BurnerOff.png': lambda w, h: [circle([w * 0.08, h * 0.58, w * 0.84, h * 0.3], '#3a3f45'), circle([w * 0.3, h * 0.65, w * 0.4, h * 0.16], '#62676e')],
+ 'SinkOn.png': lambda w, h: [rect([0, 0, w, h * 0.35], STEEL, 3), rect([w * 0.1, h * 0.3, w * 0.35, h * 0.7], STEEL, 2), rect([w * 0.55, 0, w * 0.45, h * 0.2], '#3aa0e8', 2)],
+ 'SinkOff.png': lambda w, h: [rect([0, 0, w, h * 0.35], STEEL, 3), rect([w * 0.1, h * 0.3, w * 0.35, h * 0.7], STEEL, 2)],
+ 'ovenMeterOn.png': lambda w, h: [rect([0, 0, w, h], lin('#3b4047', '#25292e'), 8)] + [circle([w * 0.15 + i * w * 0.25, h * 0.15, w * 0.2, w * 0.2], '#ff7043' if i == 0 else '#c9ced4') for i in range(3)],
+ 'ovenMeterOff.png': lambda w, h: [rect([0, 0, w, h], lin('#3b4047', '#25292e'), 8)] + [circle([w * 0.15 + i * w * 0.25, h * 0.15, w * 0.2, w * 0.2], '#c9ced4') for i in range(3)],
+ 'ovenOff.png': lambda w, h: [rect([0, 0, w, h], '#4a4f55', 4)],
+ 'ovenOn.png': lambda w, h: [rect([0, 0, w, h], lin('#ffe082', '#ffb300'), 4)],
+ 'OpenDoor.png': lambda w, h: [rect([0, 0, w, h], lin('#f7fbff', '#cdd9e4'), 10, stroke='#8ea2b4', strokeWidth=3), rect([w * 0.1, h * 0.05, w * 0.8, h * 0.9], '#e8f0f6', 8)],
+ 'CloseDoor.png': lambda w, h: [rect([0, 0, w, h], lin('#f7fbff', '#c6d3df'), 12, stroke='#8ea2b4', strokeWidth=3), rect([w * 0.82, h * 0.3, w * 0.06, h * 0.22], '#8ea2b4', 3), rect([6, h * 0.36, w - 12, 4], '#b5c6d4')],
+ 'DispenserOn.png': lambda w, h: [rect([0, 0, w, h], '#9fb3c4', 6), rect([w * 0.3, h * 0.55, w * 0.4, h * 0.45], '#6ec6ff', 2)],
+ 'DispenserOff.png': lambda w, h: [rect([0, 0, w, h], '#9fb3c4', 6), rect([w * 0.3, h * 0.55, w * 0.4, h * 0.12], '#5b6d7c', 2)],
+ 'exastOn.png': lambda w, h: [rect([0, 0, w, h], '#ffffff', 2, stroke='#777', strokeWidth=1), rect([w * 0.5, 1, w * 0.45, h - 2], '#4caf50', 1)],
+ 'exastOff.png': lambda w, h: [rect([0, 0, w, h], '#ffffff', 2, stroke='#777', strokeWidth=1), rect([w * 0.05, 1, w * 0.45, h - 2], '#9e9e9e', 1)],
+ 'Paper_Selection.png': lambda w, h: [rect([1, 1, w - 2, h - 2], '#ffffff88', 4, stroke='#ffffff', strokeWidth=2)],
+ # interactive objects
+ 'Knife.png': lambda w, h: [emoji('🔪', [-(h - w) / 2, 0, h, h], rotation=-45)],
+ 'DosaSpoon.png': lambda w, h: [rect([w * 0.42, 0, w * 0.16, h * 0.7], '#8a8f96', 3), rect([0, h * 0.68, w, h * 0.3], STEEL, 4)],
+ 'HollsSpoon.png': lambda w, h: [rect([w * 0.42, 0, w * 0.16, h * 0.65], '#8a8f96', 3), circle([0, h * 0.62, w, h * 0.36], STEEL)],
+ 'HandGlouse.png': lambda w, h: [emoji('🧤', [0, 0, w, h])],
+ 'Bowl01.png': lambda w, h: [poly([[0, h * 0.25], [w, h * 0.25], [w * 0.8, h], [w * 0.2, h]], lin('#5aa9f0', '#2f7bc4')), circle([0, 0, w, h * 0.5], '#8cc8ff')],
+ 'Bowl02.png': lambda w, h: [poly([[0, h * 0.25], [w, h * 0.25], [w * 0.8, h], [w * 0.2, h]], lin('#f58fb8', '#d95d8f')), circle([0, 0, w, h * 0.5], '#ffb9d4')],
+ 'broken_bowl1.png': lambda w, h: [poly([[0, h], [w * 0.4, h * 0.3], [w * 0.45, h]], '#2f7bc4'), poly([[w * 0.5, h], [w * 0.7, h * 0.2], [w, h]], '#5aa9f0')],
+ 'broken_bowl2.png': lambda w, h: [poly([[0, h], [w * 0.4, h * 0.3], [w * 0.45, h]], '#d95d8f'), poly([[w * 0.5, h], [w * 0.7, h * 0.2], [w, h]], '#f58fb8')],
+}
+missing = [n for n in sizes if n not in pics]
+assert not missing, missing
+for name, (w, h) in sorted(sizes.items()):
+    pic(name, w, h, pics[name](w, h))
+pic('arrowRight.png', 60, 36, [poly([[0, 10], [36, 10], [36, 0], [60, 18], [36, 36], [36, 26], [0, 26]], lin('#ffd54f', '#ff9800'), stroke='#ffffff', strokeWidth=2)])
+
+# The background, drawn to meet the ground table: the ceiling's lower edge at 3, walls at both
+# ends, and the floor from the first ledges (y 553) down, so objects come to rest on the floor.
+W, H = 1692, 770
+bg = [rect([0, 0, W, H], lin('#fff3d6', '#fde7bd')),
+      rect([0, 0, W, 6], '#d9c3a0'),
+      # backsplash tiles behind the counters
+      rect([300, 240, 670, 270], '#e6f3f7')]
+for x in range(300, 970, 34):
+    bg.append(rect([x, 240, 2, 270], '#cfe4ea'))
+for y in range(240, 510, 34):
+    bg.append(rect([300, y, 670, 2], '#cfe4ea'))
+bg += [
+    # floor: a band in perspective from the counters' foot to the bottom edge
+    rect([0, 505, W, H - 505], lin('#d8a873', '#b98652')),
+    rect([0, 500, W, 10], '#a06f3f'),
+]
+for i in range(1, 14):
+    bg.append(rect([0, 505 + i * 20, W, 2], '#c4915d'))
+for x0 in (152, 1416):  # the two windows under the masks at y 120
+    bg += [rect([x0 - 106, 125, 212, 220], '#ffffff', 6, stroke='#c9b18d', strokeWidth=6),
+           rect([x0 - 96, 135, 192, 200], lin('#9fdcff', '#dff4ff')),
+           rect([x0 - 2, 135, 4, 200], '#ffffff'),
+           emoji('🌳', [x0 - 80, 220, 70, 70]), emoji('☁️', [x0 + 10, 150, 60, 45])]
+# the garden door at the right end, where the arrow points
+bg += [rect([1540, 150, 140, 360], lin('#b07a4b', '#8a5a32'), 6, stroke='#6b4326', strokeWidth=4),
+       circle([1552, 320, 14, 14], '#ffd54f')]
+pic('background.jpg', W, H, bg, hidpi=False)
+# One picture a line, as the other manifests are written.
+open(M, 'w').write('{"about":' + json.dumps(man['about'], ensure_ascii=False) + ',"assets":[\n' +
+                   ',\n'.join(json.dumps(a, separators=(',', ':'), ensure_ascii=False) for a in man['assets']) + ']}\n')
+print(len(man['assets']), 'pictures; furniture', len({r['name'] for r in P['staticImages']}), 'buttons', len({n for r in P['onOffImages'] for n in (r['on'], r['off'])}))

@@ -1,0 +1,185 @@
+# Writes resources/sceneWidgets/Kitchen/KitchenParameters.json: the given rows of the kitchen and the
+# rows authored for it. Run with python3 from anywhere; it rewrites the file whole.
+import json, os
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+def poly(*pts):
+    out=[]
+    for p in pts: out += list(p)
+    return out
+def polys(s):
+    res=[]
+    for part in s.split(';'):
+        nums=[float(x) if '.' in x else int(x) for x in part.replace('(',' ').replace(')',' ').replace(',',' ').split()]
+        res.append(nums)
+    return res
+P={
+ 'dustbin':"(-40, -15) (40, -15) (40, -18) (-40, -18)",
+ 'self1':"(-100, 105) (105, 105) (105, 110) (-100, 110); (-105, -10) (-100, -10) (-100, 110) (-105, 110); (103, -10) (108, -10) (108, 110) (103, 110)",
+ 'self2':"(-42, 65) (48, 65) (48, 70) (-42, 70); (-42, 10) (-47, 10) (-47, 70) (-42, 70); (52, 10) (47, 10) (47, 70) (52, 70)",
+ 'self3':"(-105, 75) (100, 75) (100, 80) (-105, 80); (-102, -40) (-107, -40) (-107, 80) (-102, 80); (105, -40) (100, -40) (100, 80) (105, 80)",
+ 'refrigerator':"(-65, -54) (65, -54) (65, -60) (-65, -60); (-65, -3) (65, -3) (65, 2) (-65, 2); (-65, 62) (65, 62) (65, 68) (-65, 68); (-65, 140) (65, 140) (65, 145) (-65, 145); (-62, -140) (-72, -140) (-72, 130) (-62, 130); (63, -140) (72, -140) (72, 130) (63, 130)",
+ 'leftShelf':"(-125, -28) (-119, -28) (-119, 81) (-125, 81); (112, -28) (119, -28) (119, 81) (112, 81); (-125, 23) (112, 23) (112, 30) (-125, 30)",
+ 'leftShelf1':"(-125, 22) (119, 22) (119, 30) (-125, 30); (-120, 160) (119, 160) (119, 170) (-120, 170); (530, 150) (290, 150) (290, 160) (530, 160)",
+ 'marbleShelf1':"(-85, -3) (80, -3) (80, 3) (-85, 3)",
+ 'rightShelf':"(-107, -28) (-112, -28) (-112, 85) (-107, 85); (115, -28) (120, -28) (120, 85) (115, 85); (-107, 28) (115, 28) (115, 33) (-107, 33)",
+ 'rightShelf1':"(-107, 23) (115, 23) (115, 33) (-107, 33)",
+ 'table2':"(-88, -30) (90, -30) (90, -25) (-88, -25); (-170, -130) (120, -130) (120, -115) (-170, -115)",
+ 'refrigeratorGlass':"(-45, -60) (40, -60) (40, -57) (-45, -57); (-45, -85) (-40, -85) (-40, -60) (-45, -60); (45, -90) (40, -90) (40, -60) (45, -60); (-45, 15) (45, 15) (45, 19) (-45, 19); (-45, -10) (-40, -10) (-40, 13) (-45, 13); (45, -10) (40, -10) (40, 13) (45, 13); (-45, 83) (40, 87) (40, 80) (-45, 80); (-45, 85) (-40, 85) (-40, 55) (-45, 55); (45, 85) (40, 85) (40, 63) (45, 63)",
+}
+static_rows = """bottomShadow|BottomKitchenSetShadow.png|929x151|750,460||
+dustbin|Dustbin01.png|87x103|269,444||
+self1|BottomSelfSet1.png|256x260|436,375||lowerRightSelfDoor,setBodyActive
+self2|BottomSelfSet2.png|169x197|633,408||ovenDoor,setBodyActive
+self3|BottomSelfSet3.png|255x194|832,406||lowerLeftSelfDoor,setBodyActive
+refrigerator|Refrigerator.png|147x335|1070,325||refregratorDoor,setBodyActive
+leftShadow|Left-Shadow.png|320x123|419,166||
+leftShelf|LeftShelf.png|250x60|427,124||
+leftShelf1|LeftShelf1.png|250x60|427,184||
+fan|Exast-fan.png|174x72|639,130|5|
+marbleShelf1|MarbleSelf.png|187x34|637,228||
+rightShadow|Left-Shadow.png|320x123|840,166||
+rightShelf|RightShelf1.png|240x65|840,124||
+rightShelf1|RightShelf.png|240x65|840,183||
+marbleShelf2|LeftTopSelf2.png|180x46|635,156|4|
+hanger|SpoonHanger.png|91x11|768,230||
+mat1|Mat.png|133x82|1610,570||
+mat2|FloorMat.png|1106x205|689,687||
+chair1|chair5.png|87x160|589,637||
+chair2|chair5.png|87x160|769,637||
+chair3|chair5.png|87x160|399,650||
+chair4|chair5.png|87x160|1068,642||
+table1|table01.png|640x181|735,672||
+chair5|chair5.png|87x160|682,735||
+chair6|chair5.png|87x160|908,735||
+chair7|chair5.png|87x160|497,735||
+chair8|BackChair.png|65x80|1492,425||
+chair9|BackChair.png|65x80|1379,425||
+table2|Table.png|199x111|1454,467||
+chair10|BackChair.png|65x80|1490,488||
+chair11|BackChair.png|65x80|1406,488||
+towel1|Towel.png|97x30|713,610||
+mask1|WindowMask.png|212x19|1416,120|4|
+mask2|WindowMask.png|212x19|152,120|4|
+forksHolder|Jugwithforks.png|40x46|529,315||
+forksHolderBack|JugwithforksTop.png|40x46|529,315|3|
+pencilsHolderBack|PencilHolder2.png|41x63|1530,305|2|
+pencilsHolder|PencilHolder.png|41x63|1530,305|4|
+tray|EggTry.png|84x38|1188,255|5|refregratorDoor,onVisibleChangeAccordingToParent
+refrigeratorGlass|DoorGlass.png|92x175|1186,320|5|refregratorDoor,onVisibleChangeAccordingToParent
+basket|Basket.png|83x81|715,585||
+stove1|kattleStove.png|82x61|649,302||
+stove2|transperentImage.png|70x70|592,287||
+fireExtinguisher|transperentImage.png|50x50|329,254||
+mtGlassTrans|transperentImage.png|70x70|1063,290||
+coffeeMugTrans|transperentImage.png|50x50|940,270||
+ovenTransImage|transperentImage.png|80x80|634,454||
+mixerTransImage|transperentImage.png|30x20|877.5,226||
+walcker|BabyWalcker.png|117x182|252,600||"""
+def num(s):
+    f=float(s); return int(f) if f==int(f) else f
+static=[]
+for line in static_rows.splitlines():
+    id_,name,size,pos,z,rel=line.split('|')
+    w,h=size.split('x'); x,y=pos.split(',')
+    r={'id':id_,'name':name,'width':num(w),'height':num(h),'x':num(x),'y':num(y)}
+    if z: r['zIndex']=int(z)
+    if rel:
+        p,a=rel.split(','); r['parentId']=p; r['action']=a
+    if id_ in P: r['shapes']=polys(P[id_])
+    static.append(r)
+assert len(static)==49
+assert sum(len(r.get('shapes',[])) for r in static)==38, sum(len(r.get('shapes',[])) for r in static)
+assert sum(1 for r in static if 'shapes' in r)==12
+
+disabled=[{'id':'self1','parentId':'lowerRightSelfDoor'},{'id':'self2','parentId':'ovenDoor'},{'id':'self3','parentId':'lowerLeftSelfDoor'},{'id':'refrigerator','parentId':'refregratorDoor'},{'id':'refrigeratorGlass','parentId':'refregratorDoor'}]
+def inter(id_,name,w,h,x,y,parent,shape):
+    return {'id':id_,'name':name,'width':w,'height':h,'x':x,'y':y,'touchEndParentId':parent,'touchEndAction':'putBackAnimation','shapes':[shape]}
+interactive=[
+ inter('knife','Knife.png',15,63,741,260,'hanger',[-6,15,6,15,6,18,-6,18]),
+ inter('spoon1','DosaSpoon.png',17,64,757,260,'hanger',[-7,30,7,30,7,33,-7,33]),
+ inter('spoon2','HollsSpoon.png',22,62,775,260,'hanger',[-9,28,9,28,9,32,-9,32]),
+ inter('handGlouse','HandGlouse.png',41,44,799,250,'hanger',[-19,20,19,20,19,23,-19,23]),
+ inter('bowleBlue','Bowl01.png',52,37,342,129,'leftShelf',[-6,14,6,14,6,17,-6,17]),
+ inter('bowlePink','Bowl02.png',52,37,396,129,'leftShelf',[-6,14,6,14,6,17,-6,17]),
+]
+interactive[4].update({'brokenImage':'broken_bowl1.png','brokenWidth':89,'brokenHeight':36,'finalRotation':0,'collisionId':'ground','collisionAction':'breakIt','collisionForce':0.95,
+ 'attachedWith':[{'id':'fillingBowl01','deltaY':-16.5},{'id':'fingerFilling','deltaX':5.5,'deltaY':-40},{'id':'potatoFilling','deltaX':8,'deltaY':-43},{'id':'cornFilling','deltaX':5,'deltaY':-42.2},{'id':'sauceDropAnim05','deltaY':-15}],'disabledElements':disabled})
+interactive[5].update({'brokenImage':'broken_bowl2.png','brokenWidth':89,'brokenHeight':36,'finalRotation':0,'collisionId':'ground','collisionAction':'breakIt','collisionForce':0.95,
+ 'attachedWith':[{'id':'fillingBowl02','deltaY':-16.5},{'id':'fingerFilling01','deltaX':5,'deltaY':-39},{'id':'potatoFilling01','deltaX':8,'deltaY':-43},{'id':'cornFilling01','deltaX':5,'deltaY':-42.2},{'id':'sauceDropAnim06','deltaY':-15}],'disabledElements':disabled})
+
+L='L'
+def btn(id_,on,off,w,h,x,y,**k):
+    r={'id':id_,'on':on,'off':off,'width':w,'height':h,'x':x,'y':y}; r.update(k); return r
+buttons=[
+ btn('switch','LightSwitch01.png','LightSwitch02.png',10,16,1585,285,offWidth=9,offHeight=16),
+]
+for i,x in enumerate([1477,1157,837.5,517.5,197.5]):
+    buttons.append(btn('light%d'%(i+1),'Light01.png','Light02.png',50,58,x,'lampY',touchable=False,parentId='switch',action='onOnOffAction'))
+buttons += [
+ btn('juicer','JuicerOn.png','JuicerOff.png',71,99,890,290,offWidth=71,offHeight=85,zIndex=3,offX=890,offY=297.5,spriteCompleteAction='onOnOffAction'),
+ btn('kattleBurner','kattleBurnerOn.png','kattleBurnerOff.png',90,180,678,278),
+ btn('panBurner','BurnerOn.png','BurnerOff.png',110,177,578,279),
+ btn('sink','SinkOn.png','SinkOff.png',16,24,396,298,offWidth=13,offHeight=24,offX=396),
+ btn('ovenMeter','ovenMeterOn.png','ovenMeterOff.png',75,113,612,431,spriteCompleteAction='onOnOffAction'),
+ btn('ovenLight','ovenOff.png','ovenOn.png',25,17,650,390,touchable=False,parentId='ovenMeter',action='onOnOffAction'),
+ btn('refregratorDoor','OpenDoor.png','CloseDoor.png',115,332,1122,325,offWidth=145,offHeight=313,zIndex=4,offsetX=70,offX=1002,offY=325),
+ btn('dispenser','DispenserOn.png','DispenserOff.png',50,105,1040,295,zIndex=4,parentId='refregratorDoor',action='onReverseVisibleChangeAccordingToParent',spriteCompleteAction='onOnOffAction'),
+ btn('exastBtn','exastOn.png','exastOff.png',16,8,636,154,zIndex=5),
+]
+assert len(buttons)==15
+spots=[{'id':'wall_painted%d'%(i+1),'name':'Paper_Selection.png','width':35,'height':53,'x':x,'y':y,'zIndex':5} for i,(x,y) in enumerate([(1060,120),(1120,120),(1180,120),(1180,205),(1180,290)])]
+sprites=[
+ {'id':'waterAnimate','name':'waterAnimate','zIndex':3,'x':416,'y':296,'isVisible':True,'parentId':'sink','action':'onSpriteAction',
+  'sequence':[{'name':'open','start':1,'count':7,'time':1000,'loopCount':1},{'name':'running','start':8,'count':24,'time':2000,'loopCount':0},{'name':'close','frames':list(range(35,54)),'time':3000,'loopCount':1}]},
+ {'id':'ovenDoor','name':'ovenDoor','zIndex':4,'x':633,'y':467,'isVisible':True,'touchable':True,
+  'sequence':[{'name':'open','start':1,'count':4,'time':200,'loopCount':1},{'name':'close','frames':[4,3,2,1],'time':200,'loopCount':1}]},
+ {'id':'appleJuice','name':'appleJuice','x':890,'y':269,'isVisible':False,'isJuice':True,'isFillable':True,'reportParentOnComplete':True,'parentId':'juicer','action':'onSpriteActionAccordingToParent',
+  'attachedWith':[{'id':'appleDropAnim','deltaX':-35,'deltaY':28}],'disabledElements':disabled,
+  'touchRotateParentIds':['fillingCup01','fillingCup02','fillingCup03','fillingBowl01','fillingBowl02','fillingBowl03','fillingBowl04']+['fillingGlass0%d'%i for i in range(1,7)],
+  'touchRotateActions':['onParentAction']*13,'touchEndParentIds':['juicer','fillingCup01'],'touchEndActions':['putBackAnimation','touchEndRotate'],
+  'shapes':[[-1,35,1,35,1,37,-1,37]],'sequence':{'name':'normal','start':2,'count':53,'time':5000,'loopCount':1}},
+]
+doc={'about':"The kitchen as data: the static furniture, the interactive objects, the on/off buttons, the wall spots and the sprite objects, in build order. Positions are centres in kitchen units (1692 x 770, y down); polygons are flat x, y lists relative to the centre. A lamp's y of \"lampY\" is 40 on an iPad and 70 elsewhere.",
+ 'lampY':{'iPad':40,'other':70},
+ 'staticImages':static,'interactiveImages':interactive,'onOffImages':buttons,'wallPaintings':spots,'sprites':sprites}
+open(ROOT + '/resources/sceneWidgets/Kitchen/KitchenParameters.json','w').write(json.dumps(doc,indent=1)+"\n")
+
+def seq_once(name, start, count, time):
+    return {'name': name, 'start': start, 'count': count, 'time': time, 'loopCount': 1}
+door_seq = [seq_once('open', 1, 4, 200), {'name': 'close', 'frames': [4, 3, 2, 1], 'time': 200, 'loopCount': 1}]
+more = [
+ {'id': 'lowerRightSelfDoor', 'name': 'lowerRightSelfDoor', 'zIndex': 4, 'x': 436, 'y': 431, 'isVisible': True, 'touchable': True,
+  'touchAreas': [{'x': 0, 'y': 0, 'width': 100, 'height': 140}, {'x': 0, 'y': 0, 'width': 100, 'height': 140}], 'sequence': door_seq},
+ {'id': 'lowerLeftSelfDoor', 'name': 'lowerLeftSelfDoor', 'zIndex': 4, 'x': 832, 'y': 431, 'isVisible': True, 'touchable': True,
+  'touchAreas': [{'x': 0, 'y': 0, 'width': 100, 'height': 140}, {'x': 0, 'y': 0, 'width': 100, 'height': 140}], 'sequence': door_seq},
+]
+def filling(id_, sheet, x, y, frames, visible=True, fill=True):
+    r = {'id': id_, 'name': sheet, 'zIndex': 3, 'x': x, 'y': y, 'isVisible': visible, 'sequence': seq_once('normal', 1, frames, 1500)}
+    if fill: r['isFillable'] = True
+    return r
+# What rides on the two bowls, at the bowls' offsets.
+for bowl, (bx, by), ids in [('bowleBlue', (342, 129), ['fillingBowl01', 'fingerFilling', 'potatoFilling', 'cornFilling', 'sauceDropAnim05']),
+                            ('bowlePink', (396, 129), ['fillingBowl02', 'fingerFilling01', 'potatoFilling01', 'cornFilling01', 'sauceDropAnim06'])]:
+    row = next(r for r in interactive if r['id'] == bowl)
+    for f in row['attachedWith']:
+        sheet = {'fillingBowl01': 'fillingBowl01', 'fillingBowl02': 'fillingBowl01', 'fingerFilling': 'fingerFilling', 'fingerFilling01': 'fingerFilling',
+                 'potatoFilling': 'potatoFilling', 'potatoFilling01': 'potatoFilling', 'cornFilling': 'cornFilling', 'cornFilling01': 'cornFilling',
+                 'sauceDropAnim05': 'sauceDropAnim', 'sauceDropAnim06': 'sauceDropAnim'}[f['id']]
+        count = {'fillingBowl01': 9, 'fingerFilling': 6, 'potatoFilling': 6, 'cornFilling': 7, 'sauceDropAnim': 11}[sheet]
+        r = filling(f['id'], sheet, bx + f.get('deltaX', 0), by + f.get('deltaY', 0), count,
+                    visible=sheet == 'fillingBowl01', fill=sheet != 'sauceDropAnim')
+        if sheet == 'sauceDropAnim':
+            r['sequence'] = {'name': 'normal', 'start': 1, 'count': 11, 'time': 800, 'loopCount': 0}
+        more.append(r)
+# The pouring targets, standing on the dining table.
+for i, x in enumerate([520, 565, 610]):
+    more.append(filling('fillingCup0%d' % (i + 1), 'fillingCup01', x, 588, 9))
+for i, x in enumerate([660, 710]):
+    more.append(filling('fillingBowl0%d' % (i + 3), 'fillingBowl01', x, 590, 9))
+for i in range(6):
+    more.append(filling('fillingGlass0%d' % (i + 1), 'fillingGlass01', 770 + 40 * i, 582, 11))
+more.append({'id': 'appleDropAnim', 'name': 'coffeeDropAnim', 'zIndex': 4, 'x': 855, 'y': 297, 'isVisible': False,
+             'sequence': {'name': 'normal', 'start': 1, 'count': 10, 'time': 600, 'loopCount': 0}})
+doc['sprites'] = sprites + more
+open(ROOT + '/resources/sceneWidgets/Kitchen/KitchenParameters.json','w').write(json.dumps(doc,indent=1)+"\n")
+print(len(doc['sprites']))
