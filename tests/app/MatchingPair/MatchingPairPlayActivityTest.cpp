@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Services.hpp"
+#include "app/game/GamesList.hpp"
 #include "app/scene/MatchingPairPlayActivity.hpp"
 #include "app/sceneWidgets/MatchingPair/MatchingPairGamePlayPrms.hpp"
 #include "support/AppHarness.hpp"
@@ -168,4 +170,28 @@ TEST(MatchingPairPlayActivity, TwoDealsThenTheMenuAndHiddenMidFlipNothingRuns) {
     EXPECT_EQ(s.h.engine->runtime().liveTimerCount(), s.timers);
     EXPECT_EQ(s.h.engine->runtime().liveTransitionCount(), s.transitions);
   }
+}
+
+TEST(MatchingPairPlayActivity, HiddenMidCelebrationCallsNoGotoNextAndLeavesNothingRunning) {
+  Screen s(2);
+  ASSERT_NE(s.a(), nullptr);
+  s.h.advance(2200);
+  for (int p = 1; p <= 3; ++p) {  // level 2: three pairs
+    ASSERT_TRUE(s.h.tap("card_" + std::to_string(p) + "_a"));
+    s.h.advance(700);
+    ASSERT_TRUE(s.h.tap("card_" + std::to_string(p) + "_b"));
+    s.h.advance(700);
+  }
+  s.h.advance(1500 + 1000);
+  ASSERT_NE(s.a()->celebration(), nullptr);
+  EXPECT_FALSE(s.a()->inputOpen());
+  s.h.scenes().gotoScene("scene.MainScrollMenu");  // the celebration's backdrop takes every tap
+  s.h.advance(600);
+  s.h.quietMenu();
+  s.h.advance(10000);
+  EXPECT_EQ(s.h.scene(), "scene.MainScrollMenu");
+  EXPECT_EQ(s.h.engine->runtime().liveTimerCount(), s.timers);
+  EXPECT_EQ(s.h.engine->runtime().liveTransitionCount(), s.transitions);
+  EXPECT_EQ(s.h.s().GAMESLIST->getGameById("fruits_pair_matching_game")->getCurrentLevel(),
+            1);  // no gotoNext
 }
