@@ -310,3 +310,53 @@ TEST(AssetGenerator, WritesTheSameBytesOnEveryRun) {
     EXPECT_EQ(testsupport::readText(dir / "one" / f), testsupport::readText(dir / "two" / f)) << f;
   }
 }
+
+TEST(AssetGenerator, PacksTrimmedFramesAndRefusesASetThatDoesNotFit) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "manifest");
+  auto dot = [](float x, float y, float w, float h) {
+    return json::array(
+        {{{"recipe", "shape"}, {"shape", "rect"}, {"box", {x, y, w, h}}, {"fill", "#ffffff"}}});
+  };
+  auto sheet = [&](json size) {
+    return json{{"path", "s/pack.png"},
+                {"size", size},
+                {"recipe", "sheet"},
+                {"pack", true},
+                {"hidpi", false},
+                {"table", "s/pack.json"},
+                {"frames", json::array({
+                               {{"name", "b"}, {"size", {30, 20}}, {"layers", dot(3, 5, 9, 7)}},
+                               {{"name", "a"}, {"size", {30, 20}}, {"layers", json::array()}},
+                               {{"name", "c"}, {"size", {30, 20}}, {"layers", dot(3, 5, 9, 7)}},
+                               {{"name", "B"}, {"size", {31, 21}}, {"layers", dot(10, 0, 21, 21)}},
+                           })}};
+  };
+  std::ofstream(dir / "manifest/test.json") << json{{"assets", {sheet({40, 40})}}}.dump();
+  std::string printed;
+  ASSERT_EQ(runGenerator(dir / "manifest", dir / "out", printed), 0) << printed;
+  json t;
+  std::ifstream(dir / "out/s/pack.json") >> t;
+  const json& f = t["sheet"]["frames"];
+  ASSERT_EQ(f.size(), 4u);
+  // Character-code order: "B" before "a" before "b" before "c".
+  EXPECT_EQ(t["frameIndex"], (json{{"B", 1}, {"a", 2}, {"b", 3}, {"c", 4}}));
+  // "B": trimmed from x 10 on an odd frame, 22 wide (one past the source's edge).
+  EXPECT_EQ(f[0]["sourceX"], 10);
+  EXPECT_EQ(f[0]["width"], 22);
+  EXPECT_EQ(f[0]["sourceWidth"], 31);
+  // "a" is blank: 2 x 2 at the origin.
+  EXPECT_EQ(f[1]["x"], 0);
+  EXPECT_EQ(f[1]["y"], 0);
+  EXPECT_EQ(f[1]["width"], 2);
+  // "b" and "c" are alike: one rectangle, trimmed to even bounds (2, 4) of 10 x 8.
+  EXPECT_EQ(f[2], f[3]);
+  EXPECT_EQ(f[2]["sourceX"], 2);
+  EXPECT_EQ(f[2]["sourceY"], 4);
+  EXPECT_EQ(f[2]["width"], 10);
+  EXPECT_EQ(f[2]["height"], 8);
+
+  std::ofstream(dir / "manifest/test.json") << json{{"assets", {sheet({24, 24})}}}.dump();
+  EXPECT_NE(runGenerator(dir / "manifest", dir / "out", printed), 0);
+  EXPECT_NE(printed.find("'pack' do not fit in 24 x 24"), std::string::npos) << printed;
+}

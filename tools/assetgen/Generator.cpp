@@ -83,6 +83,15 @@ std::string validate(const Entry& e) {
         return path + ": a sheet needs a relative 'table' path for its frame table";
       if (!s.contains("frames") || !s["frames"].is_array() || s["frames"].empty())
         return path + ": a sheet needs frames";
+      if (s.value("pack", false)) {
+        if (s.value("hidpi", true)) return path + ": a packed sheet is made at one size (hidpi false)";
+        for (const auto& f : s["frames"])
+          if (!f.contains("name") || !f["name"].is_string() || !f.contains("size") || !f["size"].is_array() ||
+              f["size"].size() != 2 || f["size"][0].get<double>() < 1 || f["size"][1].get<double>() < 1 ||
+              f["size"][0].get<double>() > 4096 || f["size"][1].get<double>() > 4096)
+            return path + ": every packed frame needs a name and a size";
+        return "";
+      }
       for (const auto& f : s["frames"])
         if (!f.contains("rect") || !f["rect"].is_array() || f["rect"].size() != 4)
           return path + ": every frame needs rect [x, y, width, height]";
@@ -101,6 +110,7 @@ std::string generate(const Entry& e, const Settings& s) {
   const json& spec = e.spec;
   std::string path = e.path();
   if (isSound(path)) return makeSound(spec, s.out / path, s);
+  if (spec.value("recipe", "") == "sheet" && spec.value("pack", false)) return makePackedSheet(e, s);
   json picture = spec;
   if (spec.value("recipe", "") == "sheet") {
     // A sheet is a stack of frames, each drawn in its own rectangle.

@@ -42,6 +42,10 @@ std::string generate(const Entry& e, const Settings& s);
 Canvas renderPicture(const json& spec, float scale, const Settings& s);
 bool savePicture(const Canvas& c, const fs::path& file);
 
+// A "sheet" entry with "pack": frames of {name, size, layers} drawn, trimmed, shared and packed
+// into the entry's size; the texture and its frame table are written.
+std::string makePackedSheet(const Entry& e, const Settings& s);
+
 // Sounds.
 std::string makeSound(const json& spec, const fs::path& file, const Settings& s);
 
