@@ -27,8 +27,13 @@ fs::path documentsDir(const HostOptions& o) {
                                 config::kAppFolder);
 }
 
-engine::EngineOptions engineOptions(const HostOptions& o) {
+engine::EngineOptions engineOptions(const HostOptions& o, const engine::Settings& settings) {
   engine::EngineOptions e;
+  const std::string renderer = settings.string(engine::setting::kRenderer);
+  if (auto choice = engine::parseRendererChoice(renderer))
+    e.renderer = *choice;
+  else
+    engine::consoleLine("settings: renderer is none of auto, software, gpu; using auto");
   e.headless = o.headless;
   e.headlessGpu = o.headlessGpu;
   e.width = o.width;
@@ -38,21 +43,26 @@ engine::EngineOptions engineOptions(const HostOptions& o) {
 }
 
 fs::path settingsFile(const HostOptions& o) {
-  if (!o.settingsFile.empty()) {
-    std::error_code ec;
-    if (!fs::exists(o.settingsFile, ec))
-      engine::consoleLine("settings: " + o.settingsFile.string() + " does not exist; using defaults");
-    return o.settingsFile;
-  }
+  if (!o.settingsFile.empty()) return o.settingsFile;
   auto env = environmentOf(o);
   return engine::userConfigFolder(env("XDG_CONFIG_HOME").value_or(""), env("HOME").value_or(""),
                                   config::kAppFolder) /
          config::kSettingsFileName;
 }
 
-engine::PlatformOptions platformOptions(const HostOptions& o) {
+engine::Settings loadSettings(const HostOptions& o) {
+  if (!o.settingsFile.empty()) {
+    std::error_code ec;
+    if (!fs::exists(o.settingsFile, ec))
+      engine::consoleLine("settings: " + o.settingsFile.string() + " does not exist; using defaults");
+  }
+  return engine::Settings::load(settingsFile(o), settingsSchema(), environmentOf(o));
+}
+
+engine::PlatformOptions platformOptions(const HostOptions& o, engine::Settings settings) {
   engine::PlatformOptions p;
   p.settingsFile = settingsFile(o);
+  p.loaded = std::move(settings);
   p.settings = settingsSchema();
   p.profile = o.profile;
   p.headless = o.headless;
@@ -67,10 +77,12 @@ std::vector<fs::path> builtInResourceDirs() {
   return {PIMBOLO_GENERATED_RESOURCES, PIMBOLO_SOURCE_RESOURCES};
 }
 
-Host::Host(const HostOptions& options)
+Host::Host(const HostOptions& options) : Host(options, loadSettings(options)) {}
+
+Host::Host(const HostOptions& options, engine::Settings settings)
     : files(resourceDirs(options), documentsDir(options)),
-      engine(engineOptions(options), files),
-      platform(engine.runtime(), files, platformOptions(options)) {
+      engine(engineOptions(options, settings), files),
+      platform(engine.runtime(), files, platformOptions(options, std::move(settings))) {
   if (auto* desktop = platform.desktopNative())
     desktop->setStorePage(platform.settings().string(setting::kStorePageUrlGoogle));
 }

@@ -44,6 +44,10 @@ class Host {
   engine::Files files;
   engine::Engine engine;
   engine::Platform platform;
+
+ private:
+  // The settings are read once, before the window opens (they choose its renderer).
+  Host(const HostOptions& options, engine::Settings settings);
 };
 
 }  // namespace app

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -37,6 +39,37 @@ double processUptimeMs() {
   return std::max(0.0, (uptime - startTicks / ticks) * 1000.0);
 }
 
+std::optional<RendererChoice> parseRendererChoice(const std::string& name) {
+  if (name == "auto" || name.empty()) return RendererChoice::Automatic;
+  if (name == "software") return RendererChoice::Software;
+  if (name == "gpu") return RendererChoice::Gpu;
+  return std::nullopt;
+}
+
+RendererChoice resolveRendererChoice(RendererChoice asked,
+                                     const std::function<std::optional<std::string>(const char*)>& env,
+                                     bool gpuDevice) {
+  if (asked != RendererChoice::Automatic) return asked;
+  // SDL's own choice, when someone made it, stands.
+  if (auto driver = env("SDL_RENDER_DRIVER"); driver && !driver->empty())
+    return *driver == "software" ? RendererChoice::Software : RendererChoice::Gpu;
+  if (auto v = env("LIBGL_ALWAYS_SOFTWARE"); v && !v->empty() && *v != "0" && *v != "false")
+    return RendererChoice::Software;
+  if (auto v = env("GALLIUM_DRIVER"); v && (*v == "llvmpipe" || *v == "softpipe" || *v == "swr"))
+    return RendererChoice::Software;
+  // Without a GPU device the GL stack can only rasterise on the CPU, with threads and a JIT.
+  return gpuDevice ? RendererChoice::Gpu : RendererChoice::Software;
+}
+
+bool hasGpuDevice() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
 Engine::Engine(EngineOptions opts, Files& files) : opts_(std::move(opts)), files_(files) {
   background = opts_.background;
   if (opts_.headless) {
@@ -61,9 +94,15 @@ Engine::Engine(EngineOptions opts, Files& files) : opts_(std::move(opts)), files
     // itself SDL may back that surface with an OpenGL texture, which loads the whole GL stack
     // (tens of MB with a software GL) for nothing. The environment can still ask for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    auto env = [](const char* name) -> std::optional<std::string> {
+      const char* v = std::getenv(name);
+      return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const bool software =
+        resolveRendererChoice(opts_.renderer, env, hasGpuDevice()) == RendererChoice::Software;
     window_ = SDL_CreateWindow(opts_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelW_,
                                pixelH_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (window_ && !software) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!sdlRenderer_ && window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
       std::fprintf(stderr, "no window could be opened (%s); running headless\n", SDL_GetError());

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,25 @@ namespace engine {
 class SceneManager;
 class TextField;
 
+// How a window draws. Automatic draws on the GPU, unless what the GPU path would use is itself a
+// software rasteriser (no GPU device, or the GL stack told to rasterise in software): SDL's own
+// software renderer then costs a fraction of the memory and CPU for the same pixels.
+enum class RendererChoice { Automatic, Software, Gpu };
+
+// "auto" (or empty), "software" or "gpu"; anything else is nullopt.
+std::optional<RendererChoice> parseRendererChoice(const std::string& name);
+
+// What the window's renderer will be: Software or Gpu. `env` reads the process environment (a
+// test passes its own); `hasGpuDevice` says whether the machine shows a GPU device node.
+RendererChoice resolveRendererChoice(RendererChoice asked,
+                                     const std::function<std::optional<std::string>(const char*)>& env,
+                                     bool hasGpuDevice);
+// Whether the machine has a GPU device node (/dev/dri/card* or renderD*).
+bool hasGpuDevice();
+
 struct EngineOptions {
   bool headless = false;
+  RendererChoice renderer = RendererChoice::Automatic;  // the window's renderer
   // Headless drawing on the GPU path (an offscreen OpenGL context, software-rasterised where no
   // GPU exists) instead of SDL's software renderer; falls back to software if it cannot start.
   bool headlessGpu = false;

@@ -236,6 +236,15 @@ void Group::draw(Renderer& r, const Affine& toContent, float a) const {
   if (clip) r.popClip();
 }
 
+bool Group::coversTarget(Renderer& r, const Affine& toContent, float a) const {
+  if (clipRect()) return false;
+  for (const auto& c : children_) {
+    if (!c->isVisible || c->alpha < 1 || c->mask()) continue;
+    if (c->coversTarget(r, toContent * c->localTransform(), a)) return true;
+  }
+  return false;
+}
+
 void Group::drawChildren(Renderer& r, const Affine& toContent, float a) const {
   // What lies under an opaque picture or box that fills the screen (a full-screen overlay over
   // a still running screen) would be painted over at once: drawing starts at the topmost cover.

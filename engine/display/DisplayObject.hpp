@@ -175,6 +175,9 @@ class Group : public DisplayObject {
   virtual const Bounds* clipRect() const { return nullptr; }
 
   void draw(Renderer& r, const Affine& toContent, float alpha) const override;
+  // A group covers the target when one of its children does (a full-screen overlay is a group
+  // whose first child is its opaque backdrop); never while it clips.
+  bool coversTarget(Renderer& r, const Affine& toContent, float alpha) const override;
 
  protected:
   void drawChildren(Renderer& r, const Affine& toContent, float alpha) const;

@@ -2,7 +2,10 @@
 // A picture of a given size, by resource name. A missing picture draws a labelled placeholder
 // of the same size and is reported once.
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/display/DisplayObject.hpp"
 
@@ -31,6 +34,9 @@ class Image : public DisplayObject {
 
 class Files;
 
+// A PNG's or JPEG's size in pixels as its header gives it, without decoding; nullopt for other
+// files or a header that is cut short or out of range.
+std::optional<std::pair<int, int>> pictureHeaderSize(const std::filesystem::path& path);
 // The natural size of a picture in pixels of its base file, or nothing when it is missing.
 std::optional<std::pair<int, int>> imageFileSize(const Files& files, const std::string& name);
 

@@ -8,8 +8,13 @@ namespace engine {
 
 Platform::Platform(Runtime& rt, Files& files, PlatformOptions options)
     : rt_(rt), options_(std::move(options)), files_(files) {
-  EnvLookup env = options_.environment ? mapEnvironment(*options_.environment) : processEnvironment();
-  settings_ = Settings::load(options_.settingsFile, options_.settings, env);
+  if (options_.loaded) {
+    settings_ = std::move(*options_.loaded);
+    options_.loaded.reset();
+  } else {
+    EnvLookup env = options_.environment ? mapEnvironment(*options_.environment) : processEnvironment();
+    settings_ = Settings::load(options_.settingsFile, options_.settings, env);
+  }
 
   // Writes that a kill cut short left their temporary files; nothing else removes them.
   files_.sweepStaleTemporaries();

@@ -32,6 +32,9 @@ struct PlatformOptions {
   bool recording = false;   // recording audio, native services and HTTP view (tests)
   // Instead of the process environment (tests).
   std::optional<std::map<std::string, std::string>> environment;
+  // Settings already read from settingsFile and the environment (the host reads them before
+  // the window opens); when set the file is not read again.
+  std::optional<Settings> loaded;
 };
 
 class Platform {

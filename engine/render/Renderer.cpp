@@ -65,12 +65,33 @@ void Renderer::beginFrame(Color clear) {
 }
 
 void Renderer::endFrame() {
-  for (auto& [name, ct] : images_)
+  for (auto it = images_.begin(); it != images_.end();) {
+    CachedTexture& ct = it->second;
     std::erase_if(ct.sized, [this](SizedTexture& s) {
-      if (frame_ - s.frame <= 60) return false;
+      if (frame_ - s.frame <= kKeepFrames) return false;
       SDL_DestroyTexture(s.tex);
       return true;
     });
+    // In software a picture drawn only through its sized copies needs neither its full-size
+    // texture nor its decoded pixels; either comes back from the file when asked for.
+    if (software_ && !ct.file && ct.tex && frame_ - ct.texUsed > kKeepFrames) {
+      SDL_DestroyTexture(ct.tex);
+      ct.tex = nullptr;
+    }
+    if (ct.pixels && frame_ - ct.pixelsUsed > kKeepFrames) {
+      SDL_FreeSurface(ct.pixels);
+      ct.pixels = nullptr;
+    }
+    // A picture not drawn for a while is let go whole, and after a screen went, every picture
+    // that the frame after it did not draw.
+    if (frame_ - ct.lastUsed > kForgetFrames || (releasePending_ && ct.lastUsed < frame_)) {
+      release(ct);
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  releasePending_ = false;
   // Pixels of objects that are no longer drawn (an undone stroke, a removed layer) are let go.
   for (auto it = owned_.begin(); it != owned_.end();) {
     if (frame_ - it->second.lastUsed > 60) {
@@ -150,44 +171,82 @@ bool allOpaque(SDL_Surface* s) {
 
 Renderer::CachedTexture* Renderer::loadImage(const std::string& name) {
   auto it = images_.find(name);
-  if (it != images_.end()) return &it->second;
+  if (it != images_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
   CachedTexture ct;
-  if (auto path = files_.findImage(name, vp_.scale)) {
-    if (SDL_Surface* loaded = IMG_Load(path->string().c_str())) {
-      SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_FreeSurface(loaded);
-      if (s) {
-        ct.tex = SDL_CreateTextureFromSurface(sdl_, s);
-        ct.w = s->w;
-        ct.h = s->h;
-        ct.opaque = allOpaque(s);
-        // Kept only where sized copies are made; elsewhere the texture holds the pixels.
-        if (software_ && ct.tex)
-          ct.pixels = s;
-        else
-          SDL_FreeSurface(s);
-      }
+  ct.lastUsed = frame_;
+  if (SDL_Surface* s = decode(name)) {
+    ct.w = s->w;
+    ct.h = s->h;
+    ct.opaque = allOpaque(s);
+    ct.found = true;
+    // In software the decoded pixels are what sized copies are made from, and the full-size
+    // texture is made only when drawn at that size; elsewhere the texture holds the pixels.
+    if (software_) {
+      ct.pixels = s;
+      ct.pixelsUsed = frame_;
+    } else {
+      ct.tex = SDL_CreateTextureFromSurface(sdl_, s);
+      SDL_FreeSurface(s);
+      ct.found = ct.tex != nullptr;
     }
   }
-  if (!ct.tex) {
+  if (!ct.found) {
     files_.reportMissing(name);
     release(ct);
   }
   return &images_.emplace(name, std::move(ct)).first->second;
 }
 
+SDL_Surface* Renderer::decode(const std::string& name) const {
+  auto path = files_.findImage(name, vp_.scale);
+  if (!path) return nullptr;
+  SDL_Surface* loaded = IMG_Load(path->string().c_str());
+  if (!loaded) return nullptr;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  return s;
+}
+
+SDL_Surface* Renderer::pixelsOf(const std::string& name, CachedTexture& ct) {
+  if (!ct.pixels && ct.found) {
+    ct.pixels = decode(name);
+    // The file changed under the app: keep drawing at the size first seen.
+    if (ct.pixels && (ct.pixels->w != ct.w || ct.pixels->h != ct.h)) {
+      SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, ct.w, ct.h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (fitted) {
+        SDL_SetSurfaceBlendMode(ct.pixels, SDL_BLENDMODE_NONE);
+        SDL_BlitScaled(ct.pixels, nullptr, fitted, nullptr);
+      }
+      SDL_FreeSurface(ct.pixels);
+      ct.pixels = fitted;
+    }
+  }
+  if (ct.pixels) ct.pixelsUsed = frame_;
+  return ct.pixels;
+}
+
+SDL_Texture* Renderer::fullTexture(const std::string& name, CachedTexture& ct) {
+  if (!ct.tex && ct.found && software_)
+    if (SDL_Surface* px = pixelsOf(name, ct)) ct.tex = SDL_CreateTextureFromSurface(sdl_, px);
+  if (ct.tex) ct.texUsed = frame_;
+  return ct.tex;
+}
+
 SDL_Texture* Renderer::imageTexture(const std::string& name, int* w, int* h) {
   CachedTexture* ct = loadImage(name);
   if (w) *w = ct->w;
   if (h) *h = ct->h;
-  return ct->tex;
+  return fullTexture(name, *ct);
 }
 
 bool Renderer::imageIsOpaque(const std::string& name) {
   return loadImage(name)->opaque;
 }
 
-SDL_Texture* Renderer::sizedTexture(CachedTexture& ct, int w, int h) {
+SDL_Texture* Renderer::sizedTexture(const std::string& name, CachedTexture& ct, int w, int h) {
   for (auto& s : ct.sized)
     if (s.w == w && s.h == h) {
       s.frame = frame_;
@@ -207,12 +266,14 @@ SDL_Texture* Renderer::sizedTexture(CachedTexture& ct, int w, int h) {
                                             [&](const SizedTexture& a) { return a.w == w && a.h == h; }))
       ct.asked.push_back({nullptr, w, h, frame_});
   }
-  if (!steady || !ct.pixels || ct.sized.size() >= 4) return nullptr;
+  if (!steady || ct.sized.size() >= 4) return nullptr;
+  SDL_Surface* pixels = pixelsOf(name, ct);
+  if (!pixels) return nullptr;
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!scaled) return nullptr;
   // The same nearest-pixel sampling as the renderer's own scaled blit.
-  SDL_SetSurfaceBlendMode(ct.pixels, SDL_BLENDMODE_NONE);
-  SDL_BlitScaled(ct.pixels, nullptr, scaled, nullptr);
+  SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+  SDL_BlitScaled(pixels, nullptr, scaled, nullptr);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, scaled);
   SDL_FreeSurface(scaled);
   if (!tex) return nullptr;
@@ -227,8 +288,12 @@ SDL_Texture* Renderer::fileTexture(const std::string& path) {
     CachedTexture ct;
     ct.tex = IMG_LoadTexture(sdl_, path.c_str());
     if (ct.tex) SDL_QueryTexture(ct.tex, nullptr, nullptr, &ct.w, &ct.h);
+    ct.found = ct.tex != nullptr;
+    ct.file = true;
     it = images_.emplace(key, ct).first;
   }
+  // Not made again from the file once let go: kept while it is drawn.
+  it->second.lastUsed = it->second.texUsed = frame_;
   return it->second.tex;
 }
 
@@ -239,11 +304,23 @@ size_t Renderer::textureBytes() const {
       if (t.tex) bytes += size_t(t.w) * size_t(t.h) * 4;
   };
   add(images_);
-  for (const auto& [key, t] : images_)
+  for (const auto& [key, t] : images_) {
+    if (t.pixels) bytes += size_t(t.pixels->w) * size_t(t.pixels->h) * 4;
     for (const auto& sized : t.sized) bytes += size_t(sized.w) * size_t(sized.h) * 4;
+  }
   add(texts_);
   add(owned_);
   return bytes;
+}
+
+size_t Renderer::cachedPictureCount() const {
+  return images_.size();
+}
+
+void Renderer::releaseUndrawnPictures() {
+  releasePending_ = true;
+  // The scratch targets draw now and then (masks, paint layers): theirs go at once.
+  for (auto& t : scratch_) t->releasePictures();
 }
 
 void Renderer::forgetTexture(const std::string& key) {
@@ -257,23 +334,29 @@ void Renderer::forgetTexture(const std::string& key) {
 
 bool Renderer::drawImage(const std::string& name, const Affine& m, float w, float h, Color tint, float alpha,
                          BlendMode blend) {
+  // What lies off the target is neither drawn nor decoded (a long strip's far pictures).
+  Affine p = vp_.toPixels() * m;
+  if (p.axisAligned() && w != 0 && h != 0) {
+    Point a = p.apply(0, 0), b = p.apply(w, h);
+    if (offTarget(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)))
+      if (auto it = images_.find(name); it == images_.end() || it->second.found) {
+        if (it != images_.end()) it->second.lastUsed = frame_;
+        return true;
+      }
+  }
   CachedTexture* ct = loadImage(name);
-  if (!ct->tex) {
+  if (!ct->found) {
     drawPlaceholder(name, m, w, h, alpha);
     return false;
   }
-  SDL_Texture* tex = ct->tex;
-  if (software_ && ct->pixels) {
-    Affine p = vp_.toPixels() * m;
-    if (p.axisAligned() && p.a > 0 && p.d > 0) {
-      Point a = p.apply(0, 0), b = p.apply(w, h);
-      if (offTarget(a.x, a.y, b.x, b.y)) return true;
-      // The renderer blits to whole pixels, its size cut from the float rectangle's.
-      int iw = static_cast<int>(b.x - a.x), ih = static_cast<int>(b.y - a.y);
-      if (iw > 0 && ih > 0 && (iw != ct->w || ih != ct->h))
-        if (SDL_Texture* sized = sizedTexture(*ct, iw, ih)) tex = sized;
-    }
+  SDL_Texture* tex = nullptr;
+  if (software_ && p.axisAligned() && p.a > 0 && p.d > 0) {
+    Point a = p.apply(0, 0), b = p.apply(w, h);
+    // The renderer blits to whole pixels, its size cut from the float rectangle's.
+    int iw = static_cast<int>(b.x - a.x), ih = static_cast<int>(b.y - a.y);
+    if (iw > 0 && ih > 0 && (iw != ct->w || ih != ct->h)) tex = sizedTexture(name, *ct, iw, ih);
   }
+  if (!tex) tex = fullTexture(name, *ct);
   drawTexture(tex, nullptr, m, w, h, tint, alpha, blend);
   return true;
 }
@@ -606,6 +689,12 @@ Renderer* OffscreenTarget::begin(int w, int h, const Viewport& vp) {
   SDL_RenderSetClipRect(sdl_, &area);
   busy_ = true;
   return renderer_.get();
+}
+
+void OffscreenTarget::releasePictures() {
+  if (!renderer_) return;
+  for (auto& [name, ct] : renderer_->images_) Renderer::release(ct);
+  renderer_->images_.clear();
 }
 
 SDL_Surface* OffscreenTarget::end() {

@@ -91,6 +91,11 @@ class Renderer {
   // A texture made from a file path on disk (paint layers, captured pictures); not reported.
   SDL_Texture* fileTexture(const std::string& path);
   void forgetTexture(const std::string& key);
+  // After the next frame, lets go of every picture (decoded pixels and textures) that it did not
+  // draw; the scratch targets' pictures go at once. A removed screen's pictures go with it this
+  // way. Pictures not drawn for a few hundred frames are let go on their own.
+  void releaseUndrawnPictures();
+  size_t cachedPictureCount() const;
   // Bytes held by the textures this renderer keeps (pictures, texts, owned pixels), at 4 bytes
   // a pixel.
   size_t textureBytes() const;
@@ -120,20 +125,31 @@ class Renderer {
     int64_t frame = 0;  // the frame it was last drawn in
   };
   struct CachedTexture {
-    SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;
-    int64_t lastUsed = 0;
+    SDL_Texture* tex = nullptr;  // the picture at its own size (in software, made when drawn so)
+    int w = 0, h = 0;            // the picture's size in pixels
+    int64_t lastUsed = 0;        // the frame it was last drawn (or asked for) in
+    int64_t texUsed = 0, pixelsUsed = 0;
+    bool found = false;  // false: the picture is missing (drawn as a placeholder)
+    bool file = false;   // a texture made from a file path, not a picture name
     bool opaque = false;
     SDL_Surface* pixels = nullptr;  // software renderer only: the decoded picture, to scale from
     std::vector<SizedTexture> sized;
     std::vector<SizedTexture> asked;  // sizes drawn at lately without a copy (lastUsed: the frame)
   };
+  // Frames that a sized copy, a full-size texture or decoded pixels stay unused before they go,
+  // and frames that a picture stays undrawn before it is forgotten.
+  static constexpr int64_t kKeepFrames = 60;
+  static constexpr int64_t kForgetFrames = 300;
   CachedTexture* loadImage(const std::string& name);
-  SDL_Texture* sizedTexture(CachedTexture& ct, int w, int h);
+  SDL_Surface* decode(const std::string& name) const;
+  SDL_Surface* pixelsOf(const std::string& name, CachedTexture& ct);
+  SDL_Texture* fullTexture(const std::string& name, CachedTexture& ct);
+  SDL_Texture* sizedTexture(const std::string& name, CachedTexture& ct, int w, int h);
   static void release(CachedTexture& ct);
   // Whether a pixel rectangle lies wholly outside what drawing reaches now.
   bool offTarget(float x0, float y0, float x1, float y1) const;
   bool software_ = false;
+  bool releasePending_ = false;
   SDL_Renderer* sdl_;
   const Files& files_;
   Fonts& fonts_;
@@ -169,6 +185,7 @@ class OffscreenTarget {
   SDL_Surface* area() const { return view_; }
   // Finishes drawing; area() stays valid until the next begin.
   SDL_Surface* end();
+  void releasePictures();
   bool busy() const { return busy_; }
 
  private:

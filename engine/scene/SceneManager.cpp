@@ -358,6 +358,7 @@ void SceneManager::removeNow(const std::string& name) {
   call(
       s.get(), [](Scene& sc) { sc.destroy(); }, "scene destroy");
   if (s->view) s->view->removeSelf();
+  e_.renderer().releaseUndrawnPictures();
   // The scene may be removing itself from one of its own handlers: keep it until the loop is
   // back at the top.
   e_.runtime().post([s] {});

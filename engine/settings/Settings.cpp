@@ -44,6 +44,7 @@ const std::vector<Settings::Key>& Settings::platformKeys() {
       {setting::kDevicePixelWidth, T::Integer, 0, false},
       {setting::kDevicePixelHeight, T::Integer, 0, false},
       {setting::kDeviceSimulator, T::Boolean, false, false},
+      {setting::kRenderer, T::String, "", false},
   };
   return k;
 }

@@ -11,6 +11,9 @@
 //   device_platform_name, device_platform_version, device_model, device_manufacturer,
 //   device_id, device_language, device_country, device_pixel_width, device_pixel_height,
 //   device_simulator            overrides of single device profile fields
+//   renderer                    how a window draws: "auto" or empty (default: on the GPU, or in
+//                               software where the GPU's drawing would itself be software),
+//                               "software", "gpu"
 //
 // Secret values are never printed: diagnostics name the key only.
 
@@ -40,6 +43,7 @@ inline constexpr const char* kDeviceCountry = "device_country";
 inline constexpr const char* kDevicePixelWidth = "device_pixel_width";
 inline constexpr const char* kDevicePixelHeight = "device_pixel_height";
 inline constexpr const char* kDeviceSimulator = "device_simulator";
+inline constexpr const char* kRenderer = "renderer";
 }  // namespace setting
 
 // Reads an environment variable; tests pass a map instead of the process environment.
