@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -158,7 +159,15 @@ void Runtime::advance(Ms ms) {
     runFrame();
   }
   now_ = target;
-  std::erase_if(timers_, [](const TimerHandle& t) { return !t->active(); });
+  // Ended timers may hold the last reference to a widget in their function; it is let go after
+  // the list is whole again (see updateTransitions).
+  std::vector<TimerHandle> ended;
+  std::erase_if(timers_, [&ended](const TimerHandle& t) {
+    if (t->active()) return false;
+    ended.push_back(t);
+    return true;
+  });
+  ended.clear();
 }
 
 bool Runtime::runUntil(const std::function<bool()>& cond, int realMs) {
@@ -189,7 +198,14 @@ void Runtime::runFrame() {
     // every frame.
     if (!guard([&] { fn(t); }, "frame")) l->removed = true;
   }
-  std::erase_if(frameListeners_, [](const auto& l) { return l->removed; });
+  {
+    std::vector<std::shared_ptr<FrameListener>> removed;
+    std::erase_if(frameListeners_, [&removed](const auto& l) {
+      if (!l->removed) return false;
+      removed.push_back(l);
+      return true;
+    });
+  }
   updateTransitions();
   if (onFrameEnd) onFrameEnd(t);
 }
@@ -423,13 +439,23 @@ void Runtime::updateTransitions() {
       guard([&] { fn(*tgt); }, "transition");
     }
   }
-  std::erase_if(transitions_, [](const TransitionHandle& t) {
+  // A finished handle kept by its own target must not keep that target alive. What it held is let
+  // go only after the list is whole again: the last reference to a widget may be among them, and
+  // its destruction cancels the work it owns, which walks this list.
+  std::vector<std::shared_ptr<void>> released;
+  std::erase_if(transitions_, [&released](const TransitionHandle& t) {
     if (t->active()) return false;
-    // A finished handle kept by its own target must not keep that target alive.
+    auto callbacks = std::make_shared<std::array<std::function<void(DisplayObject&)>, 4>>(
+        std::array<std::function<void(DisplayObject&)>, 4>{
+            std::move(t->p_.onStart), std::move(t->p_.onComplete), std::move(t->p_.onCancel),
+            std::move(t->p_.onRepeat)});
     t->p_.onStart = t->p_.onComplete = t->p_.onCancel = t->p_.onRepeat = nullptr;
+    released.push_back(std::move(callbacks));
+    released.push_back(std::move(t->target_));
     t->target_.reset();
     return true;
   });
+  released.clear();
 }
 
 void Runtime::post(std::function<void()> fn) {

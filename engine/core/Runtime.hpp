@@ -98,16 +98,18 @@ class Timer {
 using TimerHandle = std::shared_ptr<Timer>;
 
 // Which properties a transition animates. Absent fields are left alone.
+// Every member has a default, so a transition can be written as a designated initializer:
+//   tasks.to(fish, {.x = 10, .time = 200, .easing = easing::outBack});
 struct TransitionParams {
-  std::optional<float> x, y, xScale, yScale, rotation, alpha, width, height;
+  std::optional<float> x{}, y{}, xScale{}, yScale{}, rotation{}, alpha{}, width{}, height{};
   Ms time = -1;  // negative: the default duration
   Ms delay = 0;
-  Easing easing;         // empty: the default easing
+  Easing easing{};       // empty: the default easing
   int iterations = 1;    // 0 or negative: for ever, until cancelled
   bool reverse = false;  // alternate direction on each iteration
   bool delta = false;    // values are offsets from the start values
-  std::string tag;
-  std::function<void(DisplayObject&)> onStart, onComplete, onCancel, onRepeat;
+  std::string tag{};
+  std::function<void(DisplayObject&)> onStart{}, onComplete{}, onCancel{}, onRepeat{};
 };
 
 class Transition {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Tasks.hpp"
 #include "engine/display/Shapes.hpp"
 
 using namespace engine;
@@ -318,4 +319,60 @@ TEST(Runtime, AFinishedTransitionNoLongerHoldsItsTarget) {
   rt.advance(200);
   EXPECT_TRUE(watch.expired());
   kept->cancel();  // harmless after the end
+}
+
+namespace {
+// A group that keeps its own work, as the app's widgets do; its end cancels that work.
+struct KeepingGroup : Group {
+  explicit KeepingGroup(Runtime& rt) : tasks(rt, this) {}
+  Tasks tasks;
+};
+}  // namespace
+
+TEST(Runtime, AnObjectLastHeldByEndedWorkIsLetGoSafelyAndItsOwnWorkEnds) {
+  // The last reference to an object that keeps work of its own may be held by a finished
+  // transition (its target or its completion), a finished timer or a removed frame listener; the
+  // object's end then cancels its work while the runtime tidies its lists.
+  Runtime rt;
+  int fired = 0;
+  // Work that ends with it and work that goes on, listed before, so that the tidying is midway.
+  auto other = std::make_shared<Rect>(10, 10);
+  auto filler = [&] {
+    TransitionParams ends, goesOn;
+    ends.x = 5;
+    ends.time = 100;
+    goesOn.y = 5;
+    goesOn.time = 100000;
+    rt.to(other, ends);
+    rt.to(other, goesOn);
+    rt.performWithDelay(50, [] {});
+    rt.performWithDelay(100000, [] {});
+    rt.addFrameListener([](Ms) {}, other);
+  };
+  filler();
+  {
+    auto a = std::make_shared<KeepingGroup>(rt);
+    a->tasks.timer(5000, [&] { ++fired; });
+    auto held = a;
+    TransitionParams p;
+    p.x = 10;
+    p.time = 100;
+    p.onComplete = [held](DisplayObject&) {};
+    rt.to(a, p);
+    auto b = std::make_shared<KeepingGroup>(rt);
+    b->tasks.timer(5000, [&] { ++fired; });
+    rt.performWithDelay(50, [b] {});
+    auto c = std::make_shared<KeepingGroup>(rt);
+    c->tasks.timer(5000, [&] { ++fired; });
+    FrameListenerId id = rt.addFrameListener([c](Ms) {});
+    rt.performWithDelay(20, [&rt, id] { rt.removeFrameListener(id); });
+  }
+  rt.advance(200);
+  rt.advance(6000);
+  EXPECT_EQ(fired, 0);
+  other->removeSelf();
+  other.reset();
+  rt.advance(100);
+  EXPECT_EQ(rt.liveTransitionCount(), 0u);
+  EXPECT_EQ(rt.frameListenerCount(), 0u);
 }
