@@ -1,8 +1,11 @@
 #include "app/sceneWidgets/ItemDataTable.hpp"
 
+#include "app/sceneWidgets/WidgetContext.hpp"
+#include "app/utilities/SoundController.hpp"
 #include "app/utilities/SoundLoader.hpp"
 #include "engine/files/Files.hpp"
 #include "engine/platform/Console.hpp"
+#include "engine/platform/Platform.hpp"
 
 namespace app {
 
@@ -89,6 +92,14 @@ std::vector<std::pair<std::string, const ImageSpec*>> ItemRecord::pictures() con
   if (!answerImg.path.empty()) out.emplace_back("answerImg", &answerImg);
   for (const auto& [k, v] : images) out.emplace_back(k, &v);
   return out;
+}
+
+ItemCheck ItemCheck::from(const WidgetContext& context, std::vector<std::string> soundKeys) {
+  ItemCheck c;
+  c.files = context.platform ? &context.platform->files() : nullptr;
+  c.sounds = context.sounds ? &context.sounds->keys() : nullptr;
+  c.soundKeys = std::move(soundKeys);
+  return c;
 }
 
 std::optional<std::string> pictureFault(const ImageSpec& spec, const ItemCheck& check) {

@@ -19,6 +19,7 @@ class Files;
 namespace app {
 
 class SoundLoader;
+struct WidgetContext;
 
 // A picture as the tables describe it: always shown at exactly width x height (content units),
 // centred on its widget's origin, whatever the file's own size.
@@ -55,6 +56,9 @@ struct ItemCheck {
   const engine::Files* files = nullptr;            // null: pictures are not checked
   const SoundLoader* sounds = nullptr;             // null: sound keys are not checked
   std::vector<std::string> soundKeys{"voiceKey"};  // the record's texts that name sounds
+
+  // The app's assets and sound table, as far as the context has them.
+  static ItemCheck from(const WidgetContext& context, std::vector<std::string> soundKeys = {"voiceKey"});
 };
 
 // Why a record cannot be used; empty when it can.

@@ -183,6 +183,50 @@ void Canvas::greyscale() {
   }
 }
 
+void Canvas::recolor(const RGBA& c) {
+  // Brightness of the straight colour, averaged over what is covered, weighted by coverage.
+  double sum = 0, weight = 0;
+  for (size_t i = 0; i < px_.size(); i += 4) {
+    float a = px_[i + 3];
+    if (a <= 0.001f) continue;
+    float l = (0.2126f * px_[i] + 0.7152f * px_[i + 1] + 0.0722f * px_[i + 2]) / a;
+    sum += l * a;
+    weight += a;
+  }
+  float mean = weight > 0 ? static_cast<float>(sum / weight) : 0.5f;
+  if (mean <= 0.01f) mean = 0.5f;
+  for (size_t i = 0; i < px_.size(); i += 4) {
+    float a = px_[i + 3];
+    if (a <= 0.0f) continue;
+    float l = (0.2126f * px_[i] + 0.7152f * px_[i + 1] + 0.0722f * px_[i + 2]) / a;
+    // The mean maps to the colour itself; darker towards black, lighter towards white.
+    float t = std::clamp(0.5f * l / mean, 0.0f, 1.0f);
+    float k[3] = {c.r, c.g, c.b};
+    for (int j = 0; j < 3; ++j) {
+      float v = t < 0.5f ? k[j] * (0.35f + 1.3f * t) : k[j] + (1 - k[j]) * (t - 0.5f) * 1.2f;
+      px_[i + j] = std::clamp(v, 0.0f, 1.0f) * a;
+    }
+  }
+}
+
+void Canvas::mirror() {
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_ / 2; ++x) {
+      float* l = at(x, y);
+      float* r = at(w_ - 1 - x, y);
+      for (int j = 0; j < 4; ++j) std::swap(l[j], r[j]);
+    }
+}
+
+void Canvas::keepOnly(int x0, int y0, int w, int h) {
+  for (int y = 0; y < h_; ++y)
+    for (int x = 0; x < w_; ++x)
+      if (x < x0 || y < y0 || x >= x0 + w || y >= y0 + h) {
+        float* p = at(x, y);
+        p[0] = p[1] = p[2] = p[3] = 0;
+      }
+}
+
 void Canvas::flattenMask() {
   for (size_t i = 0; i < px_.size(); i += 4) {
     float l = 0.2126f * px_[i] + 0.7152f * px_[i + 1] + 0.0722f * px_[i + 2];

@@ -58,7 +58,12 @@ class Canvas {
   void multiply(const RGBA& c);   // colour times c
   void hueRotate(float degrees);  // turns the hue, keeping brightness roughly
   void greyscale();               // luminance, still with its alpha
-  void flattenMask();             // opaque greyscale: coverage times luminance on black
+  // Every colour becomes c at the picture's mean brightness, darker or lighter as the original
+  // was, so a coloured glyph takes any colour (white and brown too) and keeps its shading.
+  void recolor(const RGBA& c);
+  void mirror();                                      // left and right swapped
+  void keepOnly(int x, int y, int w, int h);          // clears everything outside the rectangle
+  void flattenMask();                                 // opaque greyscale: coverage times luminance on black
   Canvas outline(float radius, const RGBA& c) const;  // a band of radius pixels around the shape
   void fadeAlpha(float a);
 

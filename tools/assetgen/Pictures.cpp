@@ -137,6 +137,8 @@ void drawEmoji(Canvas& dst, const json& L, const Box& b, float scale, const Sett
   if (style == "white") sized.tint({1, 1, 1, 1});
   if (style == "grey") sized.greyscale();
   if (L.contains("tint")) sized.multiply(color(L["tint"], {1, 1, 1, 1}));
+  if (L.contains("recolor")) sized.recolor(color(L["recolor"], {1, 1, 1, 1}));
+  if (L.value("mirror", false)) sized.mirror();
   if (style == "outline") {
     Canvas ring = sized.outline(L.value("outlineWidth", 3.0f) * scale,
                                 color(L.value("color", json("#000000")), {0, 0, 0, 1}));
@@ -580,6 +582,12 @@ Canvas renderPicture(const json& spec, float scale, const Settings& s) {
     c.flattenMask();
   } else {
     drawLayer(c, spec, whole, scale, s, seed);
+  }
+  // A cut-out: only the part of the picture inside keepBox (content units) stays, the rest is
+  // transparent (a basket's front rim, drawn over what sinks into it).
+  if (const json& k = spec.value("keepBox", json()); k.is_array() && k.size() == 4) {
+    auto px = [&](size_t i) { return static_cast<int>(std::lround(k[i].get<float>() * scale)); };
+    c.keepOnly(px(0), px(1), px(2), px(3));
   }
   return c;
 }
