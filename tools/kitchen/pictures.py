@@ -151,8 +151,8 @@ for x0 in (152, 1416):  # the two windows under the masks at y 120
            rect([x0 - 2, 135, 4, 200], '#ffffff'),
            emoji('🌳', [x0 - 80, 220, 70, 70]), emoji('☁️', [x0 + 10, 150, 60, 45])]
 # the garden door at the right end, where the arrow points
-bg += [rect([1540, 150, 140, 360], lin('#b07a4b', '#8a5a32'), 6, stroke='#6b4326', strokeWidth=4),
-       circle([1552, 320, 14, 14], '#ffd54f')]
+bg += [rect([1606, 132, 86, 390], '#6b4326', 4),
+       rect([1612, 138, 80, 380], '#fff8e1')]
 pic('background.jpg', W, H, bg, hidpi=False)
 # One picture a line, as the other manifests are written.
 open(M, 'w').write('{"about":' + json.dumps(man['about'], ensure_ascii=False) + ',"assets":[\n' +

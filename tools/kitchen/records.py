@@ -183,3 +183,54 @@ more.append({'id': 'appleDropAnim', 'name': 'coffeeDropAnim', 'zIndex': 4, 'x': 
 doc['sprites'] = sprites + more
 open(ROOT + '/resources/sceneWidgets/Kitchen/KitchenParameters.json','w').write(json.dumps(doc,indent=1)+"\n")
 print(len(doc['sprites']))
+
+# The doors, the window and its curtain, the eggs, the extinguisher and the fridge's glass.
+def loop(name, start, count, time):
+    return {'name': name, 'start': start, 'count': count, 'time': time, 'loopCount': 0}
+apple = next(r for r in sprites if r['id'] == 'appleJuice')
+rest = [
+ {'id': 'openDoor', 'name': 'openDoor', 'zIndex': 4, 'x': 1650, 'y': 330, 'isVisible': True, 'touchable': True,
+  'touchAreas': [{'x': 0, 'y': 0, 'width': 100, 'height': 700}, {'x': 0, 'y': 0, 'width': 100, 'height': 700}], 'sequence': door_seq},
+ {'id': 'windowAnim', 'name': 'windowAnim', 'zIndex': 3, 'x': 1416, 'y': 235, 'isVisible': True, 'touchable': True,
+  'touchAreas': [{'x': 0, 'y': 0, 'width': 100, 'height': 300}, {'x': 0, 'y': 0, 'width': 100, 'height': 300}],
+  'sequence': [seq_once('open', 1, 3, 300), {'name': 'close', 'frames': [3, 2, 1], 'time': 300, 'loopCount': 1}]},
+ {'id': 'winCloth', 'name': 'winCloth', 'zIndex': 4, 'x': 1416, 'y': 232, 'isVisible': True, 'touchable': True,
+  'touchAreas': [{'x': -110, 'y': 0, 'width': 100, 'height': 360}, {'x': 110, 'y': 0, 'width': 100, 'height': 360}],
+  'sequence': [{'name': 'open', 'frames': [1, 2], 'time': 300, 'loopCount': 1}, {'name': 'close', 'frames': [2, 1], 'time': 300, 'loopCount': 1}]},
+]
+for i, x in enumerate([1170, 1188, 1206]):
+    rest.append({'id': 'eggAnim0%d' % (i + 1), 'name': 'eggAnim', 'zIndex': 5, 'x': x, 'y': 228, 'isVisible': False,
+                 'parentId': 'refregratorDoor', 'action': 'onVisibleChangeAccordingToParent',
+                 'sequence': seq_once('dropping', 1, 34, 1500)})
+rest += [
+ {'id': 'fireAnim', 'name': 'fireAnim', 'zIndex': 4, 'x': 329, 'y': 254, 'isVisible': True, 'moveable': True,
+  'touchEndParentId': 'fireExtinguisher', 'touchEndAction': 'putBackAnimation', 'sequence': loop('normal', 1, 13, 800)},
+ {'id': 'refrigratrGlass', 'name': 'refrigratrGlass', 'zIndex': 5, 'x': 1063, 'y': 290, 'isVisible': False, 'isFillable': True,
+  'parentId': 'refregratorDoor', 'action': 'onVisibleChangeAccordingToParent', 'sequence': seq_once('normal', 1, 9, 1500)},
+ {'id': 'coffeeMug', 'name': 'coffeeMug', 'zIndex': 3, 'x': 940, 'y': 270, 'isVisible': True, 'sequence': seq_once('normal', 1, 6, 1200)},
+ {'id': 'meetAnim', 'name': 'meetAnim', 'zIndex': 3, 'x': 1425, 'y': 405, 'isVisible': True, 'sequence': seq_once('cooking', 1, 30, 4000)},
+ {'id': 'fullChickenAnim', 'name': 'fullChickenAnim', 'zIndex': 3, 'x': 1485, 'y': 405, 'isVisible': True, 'sequence': seq_once('cooking', 1, 30, 4000)},
+]
+# The other juice glasses of the juicer, in the form of the apple juice's.
+for name in ['bananaJuice', 'grapeJuice', 'lemonJuice', 'mangoJuice', 'peeJuice', 'pomoJuice', 'watermelonJuice']:
+    r = json.loads(json.dumps(apple)); r['id'] = name; r['name'] = name; del r['attachedWith']
+    rest.append(r)
+# The sheets that steam, flame, glow, stir and cook, each on the appliance that runs it.
+rest += [
+ {'id': 'kattleSteam', 'name': 'kattleSteam', 'zIndex': 4, 'x': 690, 'y': 200, 'parentId': 'kattleBurner', 'action': 'onVisibleChange', 'sequence': loop('normal', 1, 3, 600), 'autoStart': True},
+ {'id': 'panSteam', 'name': 'panSteam', 'zIndex': 4, 'x': 578, 'y': 200, 'parentId': 'panBurner', 'action': 'onVisibleChange', 'sequence': loop('normal', 1, 3, 600), 'autoStart': True},
+ {'id': 'flaming', 'name': 'flaming', 'zIndex': 3, 'x': 578, 'y': 262, 'parentIds': ['panBurner'], 'actions': ['onVisibleChange'], 'sequence': loop('normal', 1, 12, 800), 'autoStart': True},
+ {'id': 'exastSteam', 'name': 'exastSteam', 'zIndex': 5, 'x': 639, 'y': 200, 'parentId': 'exastBtn', 'action': 'onVisibleChange', 'sequence': loop('normal', 1, 6, 900), 'autoStart': True},
+ {'id': 'mixer', 'name': 'mixer', 'zIndex': 3, 'x': 877.5, 'y': 215, 'isVisible': True, 'sequence': loop('normal', 1, 4, 400)},
+ {'id': 'freezerWave', 'name': 'freezerWave', 'zIndex': 5, 'x': 1070, 'y': 325, 'parentId': 'refregratorDoor', 'action': 'onVisibleChange', 'sequence': loop('normal', 1, 2, 800), 'autoStart': True},
+ {'id': 'ovenLightAnimation', 'name': 'ovenLightAnimation', 'zIndex': 4, 'x': 633, 'y': 467, 'isVisible': True, 'parentId': 'ovenMeter', 'action': 'onSpriteAction', 'reportParentOnComplete': True, 'sequence': seq_once('normal', 1, 20, 4000)},
+ {'id': 'potSoup', 'name': 'potSoup', 'zIndex': 3, 'x': 578, 'y': 250, 'sequence': seq_once('cooking', 1, 30, 6000)},
+ {'id': 'fishAnim', 'name': 'fishAnim', 'zIndex': 3, 'x': 578, 'y': 262, 'sequence': seq_once('cooking', 1, 30, 6000)},
+ {'id': 'chickenLegAnim', 'name': 'chickenLegAnim', 'zIndex': 3, 'x': 578, 'y': 262, 'sequence': seq_once('cooking', 1, 30, 6000)},
+]
+for i in range(6):
+    rest.append({'id': 'glass0%d' % (i + 1), 'name': 'glass0%dAnim' % (i + 1), 'zIndex': 3, 'x': 770 + 40 * i, 'y': 570, 'isVisible': True,
+                 'isFillable': True, 'sequence': seq_once('normal', 2, 9, 1500)})
+doc['sprites'] = doc['sprites'] + rest
+open(ROOT + '/resources/sceneWidgets/Kitchen/KitchenParameters.json', 'w').write(json.dumps(doc, indent=1) + "\n")
+print(len(doc['sprites']), 'sprites;', len({r['name'] for r in doc['sprites']}), 'sheets used')

@@ -5,6 +5,7 @@
 #include "app/sceneWidgets/Kitchen/KitchenScenePaths.hpp"
 #include "app/sceneWidgets/Kitchen/OnOffButton.hpp"
 #include "app/sceneWidgets/Kitchen/PaintPapersModule.hpp"
+#include "app/sceneWidgets/Kitchen/SpriteAnimation.hpp"
 #include "app/utilities/DinoUtility.hpp"
 #include "app/utilities/device.hpp"
 #include "engine/Engine.hpp"
@@ -161,6 +162,69 @@ void KitchenScene::buildObjects() {
     s->initY = s->y;
     register_(s);
   }
+  for (const KitchenRecord& r : params.getSprites()) {
+    auto sp = SpriteAnimation::make(rt, services().engine.files(), r);
+    if (!sp) continue;
+    SpriteAnimation* raw = sp.get();
+    sp->isTouchEnabled = [this] { return touchAllowed; };
+    sp->canOpenWindow = [this] { return isCurtainOpen(); };
+    place(*sp);
+    sp->resetScale();
+    register_(sp);
+    physics::BodyDef def;
+    def.ownerId = r.id;
+    def.fixedRotation = true;
+    def.enabled = false;
+    def.elements = DinoUtility::createPhysicsBodyPrms(r.shapes);
+    if (!r.shapes) {
+      // One box over the first frame as drawn, at half scale.
+      physics::ElementDef box;
+      box.boxWidth = sp->sprite().width() * SpriteAnimation::kScale;
+      box.boxHeight = sp->sprite().height() * SpriteAnimation::kScale;
+      box.density = 10;
+      box.friction = 1;
+      box.bounce = 0;
+      def.elements.push_back(box);
+    }
+    sp->body = world_->addBody(sp, def);
+    sp->onEvent = [this, raw](const PhaseEvent& e) {
+      if (e.phase == "ended") onSpriteEnded(*raw);
+    };
+    sp->closedStatus = [this, raw] { pushSpriteState(*raw); };
+    sp->onPutBack = [raw] {
+      if (raw->closedStatus) raw->closedStatus();
+    };
+    if (r.row.value("autoStart", false)) sp->play();
+  }
+}
+
+bool KitchenScene::isCurtainOpen() const {
+  auto* curtain = dynamic_cast<SpriteAnimation*>(registry_.getParent("winCloth"));
+  return curtain && curtain->isOpened;
+}
+
+void KitchenScene::pushSpriteState(SpriteAnimation& sprite) {
+  for (KitchenObject* child : registry_.getChildren(sprite.id))
+    runStateAction(*child, child->action, sprite.isOpened, &sprite);
+}
+
+void KitchenScene::onSpriteEnded(SpriteAnimation& sprite) {
+  if (sprite.record().reportParentOnComplete)
+    if (KitchenObject* parent = registry_.getParent(sprite.parentId)) {
+      runStateAction(*parent, parent->record().spriteCompleteAction, true, nullptr);
+      if (parent->id == "ovenMeter" && parent->closedStatus) parent->closedStatus();
+    }
+  pushSpriteState(sprite);
+  const std::string ended = sprite.sprite().sequence();
+  sprite.switchSequence();
+  // Water switched on while it was closing runs again once "close" has ended, so the tap never
+  // stands dry under a sink that shows on.
+  if (ended == "close" && !sprite.touchable() && sprite.sprite().sequence() == "open")
+    if (auto* parent = dynamic_cast<OnOffButton*>(registry_.getParent(sprite.parentId));
+        parent && parent->isOn())
+      sprite.play();
+  // The hint arrow shows the way to the garden door until the door is first used.
+  if (sprite.id == "openDoor" && arrow_) arrow_->isVisible = false;
 }
 
 void KitchenScene::layerPass() {

@@ -28,6 +28,7 @@ namespace app {
 namespace kitchen {
 class OnOffButton;
 class PaintPapersModule;
+class SpriteAnimation;
 }  // namespace kitchen
 
 class KitchenScene : public ActivityScene {
@@ -64,6 +65,13 @@ class KitchenScene : public ActivityScene {
                       kitchen::KitchenObject* parent);
   // What a button's press does to its children (and the switch to the light).
   void onButtonPress(kitchen::OnOffButton& button, bool isOn);
+
+  // A sprite object's open state handed to its children.
+  void pushSpriteState(kitchen::SpriteAnimation& sprite);
+  // The end of one of a sprite object's animations.
+  void onSpriteEnded(kitchen::SpriteAnimation& sprite);
+  // Whether the curtain is open (the window moves only then).
+  bool isCurtainOpen() const;
 
   // The ground body's 11 elements, relative to the picture's centre.
   static std::vector<std::vector<engine::Point>> groundElements();

@@ -1,6 +1,7 @@
 #include "app/sceneWidgets/Kitchen/ActionUtility.hpp"
 
 #include "app/sceneWidgets/Kitchen/OnOffButton.hpp"
+#include "app/sceneWidgets/Kitchen/SpriteAnimation.hpp"
 
 namespace app::kitchen {
 
@@ -45,6 +46,30 @@ void setBodyActive(const StateCall& c) {
   }
 }
 
+void onSpriteAction(const StateCall& c) {
+  auto* s = dynamic_cast<SpriteAnimation*>(&c.object);
+  if (!s) return;
+  if (c.state)
+    s->play();
+  else
+    s->stop();
+}
+
+void onSpriteActionAccordingToParent(const StateCall& c) {
+  if (c.parent && isWithinBounds(c.object, *c.parent)) onSpriteAction(c);
+}
+
+void onSpriteActionAccordingToParentWithCustomSprite(const StateCall& c) {
+  auto* s = dynamic_cast<SpriteAnimation*>(&c.object);
+  if (!s || !c.parent || !isWithinBounds(c.object, *c.parent)) return;
+  if (c.state) {
+    s->setSequence("cooking");
+    s->play();
+  } else {
+    s->stop();
+  }
+}
+
 void onVisibleChange(const StateCall& c) {
   c.object.setVisible(c.state);
 }
@@ -64,6 +89,9 @@ void onReverseVisibleChangeAccordingToParent(const StateCall& c) {
 const std::map<std::string, StateHandler>& ActionUtility::stateHandlers() {
   static const std::map<std::string, StateHandler> table = {
       {"onOnOffAction", onOnOffAction},
+      {"onSpriteAction", onSpriteAction},
+      {"onSpriteActionAccordingToParent", onSpriteActionAccordingToParent},
+      {"onSpriteActionAccordingToParentWithCustomSprite", onSpriteActionAccordingToParentWithCustomSprite},
       {"setBodyActive", setBodyActive},
       {"onVisibleChange", onVisibleChange},
       {"onVisibleChangeAccordingToParent", onVisibleChangeAccordingToParent},

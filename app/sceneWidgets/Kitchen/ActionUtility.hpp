@@ -27,7 +27,8 @@ bool isWithinBounds(const KitchenObject& object, const KitchenObject& parent);
 
 class ActionUtility {
  public:
-  // The state-form handlers: onOnOffAction, setBodyActive, onVisibleChange,
+  // The state-form handlers: onOnOffAction, onSpriteAction, onSpriteActionAccordingToParent,
+  // onSpriteActionAccordingToParentWithCustomSprite, setBodyActive, onVisibleChange,
   // onVisibleChangeAccordingToParent, onReverseVisibleChangeAccordingToParent.
   static const std::map<std::string, StateHandler>& stateHandlers();
   // Runs the named handler; false when no handler has the name.

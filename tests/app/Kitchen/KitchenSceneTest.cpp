@@ -46,7 +46,7 @@ TEST(KitchenScene, OpensFromTheMenuWithEveryObjectInItsLayerAndTheLightOff) {
   Kitchen k;
   KitchenScene* s = k.scene();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->registry().getObjects().size(), 49u + 15u + 5u);
+  EXPECT_EQ(s->registry().getObjects().size(), 49u + 15u + 5u + 61u);  // no sprite needs leaving out
   // zIndex 1 to 4 name a layer group; anything else sits in the object group above them.
   EXPECT_EQ(k.object("bottomShadow")->parent(), &s->layer(1));
   EXPECT_EQ(k.object("sink")->parent(), &s->layer(2));
@@ -113,7 +113,10 @@ TEST(KitchenScene, TheFridgeDoorShowsItsContentsAndTheOvenMeterItsLight) {
   EXPECT_FALSE(k.object("dispenser")->isVisible);
   // The fridge's shelves collide while the door is open.
   EXPECT_TRUE(k.object("refrigerator")->body->enabled());
-  ASSERT_TRUE(k.h.tap("ovenMeter"));
+  // The meter's upper half: the oven door's frame lies over its lower half.
+  const engine::Point meter = k.h.centreOf("ovenMeter");
+  k.h.engine->touch().tap(meter.x, meter.y - 40);
+  k.h.advance(40);
   EXPECT_FALSE(k.button("ovenLight")->isOn());  // showing "ovenOn.png"
   EXPECT_EQ(k.button("ovenLight")->offPicture()->name(), "assets/kitchen_game/ovenOn.png");
 }
