@@ -68,6 +68,12 @@ struct PermissionRequest {
   std::string rationaleTitle, rationaleText, settingsRedirectTitle;
 };
 
+// Whether the photo library can take a picture now (access granted) and whether the device has one.
+struct PhotoLibraryStatus {
+  bool usable = true;
+  bool present = true;
+};
+
 struct LocalNotification {
   int64_t delaySeconds = 0;
   std::string alert;
@@ -117,6 +123,7 @@ class NativeServices {
   // done(ok, reason): the outcome as it happened, never assumed.
   virtual void saveToPhotoLibrary(const fs::path& picture,
                                   std::function<void(bool ok, const std::string& reason)> done) = 0;
+  virtual PhotoLibraryStatus photoLibraryStatus() const = 0;
   virtual bool canRequestPermissions() const = 0;
   virtual void requestPermission(const PermissionRequest& request,
                                  std::function<void(bool granted)> done) = 0;
@@ -151,6 +158,7 @@ class RecordingNativeServices : public NativeServices {
   bool openUrl(const std::string& url) override;
   void saveToPhotoLibrary(const fs::path& picture,
                           std::function<void(bool ok, const std::string& reason)> done) override;
+  PhotoLibraryStatus photoLibraryStatus() const override { return photoLibrary; }
   bool canRequestPermissions() const override { return permissionsAvailable; }
   void requestPermission(const PermissionRequest& request, std::function<void(bool granted)> done) override;
   int scheduleNotification(const LocalNotification& n) override;
@@ -193,7 +201,8 @@ class RecordingNativeServices : public NativeServices {
   std::string token = "notoken";
   bool permissionsAvailable = true;
   bool permissionAnswer = true;
-  bool photoLibraryWorks = true;  // the recording backend's answer to saveToPhotoLibrary
+  bool photoLibraryWorks = true;    // the recording backend's answer to saveToPhotoLibrary
+  PhotoLibraryStatus photoLibrary;  // what photoLibraryStatus answers
 
  protected:
   void record(std::string name, Json args);

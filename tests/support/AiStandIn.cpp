@@ -32,17 +32,22 @@ AiStandIn::AiStandIn() {
   server.setDefault("POST", kDeletePath, json({{"isError", false}, {"message", "deleted"}}));
   server.setDefault("POST", kControlNetPath, outputAnswer(names("d", 4)));
   server.setDefault("GET", std::string(kFiles) + "*", Reply(200, png(), "image/png"));
+  server.setDefault("POST", kLogEventPath, json(nlohmann::json::object()));
 }
 
 std::map<std::string, std::string> AiStandIn::environment() const {
-  return {{"PIMBOLO_IMAGE_STORE_BASE_URL", storeBase()},
+  return {{"PIMBOLO_RELAY_BASE_URL", storeBase()},
+          {"PIMBOLO_STORE_PAGE_URL_APPLE", server.url("/store/apple")},
+          {"PIMBOLO_STORE_PAGE_URL_GOOGLE", server.url("/store/google")},
+          {"PIMBOLO_IMAGE_STORE_BASE_URL", storeBase()},
           {"PIMBOLO_IMAGE_SKETCH_BASE_URL", sketchBase()},
           {"PIMBOLO_IMAGE_BASE_URL", imageBase()},
           {"PIMBOLO_IMAGE_API_KEY", kApiKey}};
 }
 
 nlohmann::json AiStandIn::settings() const {
-  return {{"image_store_base_url", storeBase()},
+  return {{"relay_base_url", storeBase()},
+          {"image_store_base_url", storeBase()},
           {"image_sketch_base_url", sketchBase()},
           {"image_base_url", imageBase()},
           {"image_api_key", kApiKey},
@@ -78,6 +83,16 @@ std::vector<Recorded> AiStandIn::requests(const std::string& path) const {
   std::vector<Recorded> out;
   for (auto& r : server.requests())
     if (path.empty() || r.path == path) out.push_back(r);
+  return out;
+}
+
+std::vector<std::string> AiStandIn::events() const {
+  std::vector<std::string> out;
+  for (const auto& r : requests(kLogEventPath)) {
+    auto j = nlohmann::json::parse(r.body, nullptr, false);
+    if (j.is_object() && j.contains("event_type") && j["event_type"].is_string())
+      out.push_back(j["event_type"]);
+  }
   return out;
 }
 
@@ -141,6 +156,8 @@ std::vector<std::string> AiStandIn::problems(const std::string& expectedKey) con
       if (j.value("init_image", "").empty()) bad("no init_image");
       if (j.value("samples", "") != "4" || j.value("clip_skip", "") != "1")
         bad("samples or clip_skip differ");
+    } else if (r.path == kLogEventPath) {
+      if (r.method != "POST") bad("not a POST");
     } else if (startsWith(r.path, kFiles)) {
       if (r.method != "GET") bad("not a GET");
     } else if (!startsWith(r.path, "/sd/")) {

@@ -26,6 +26,7 @@ class AiStandIn {
   static constexpr const char* kDeletePath = "/be/deleteImage";
   static constexpr const char* kControlNetPath = "/sd-sketch/api/v5/controlnet";
   static constexpr const char* kFiles = "/files/";
+  static constexpr const char* kLogEventPath = "/be/logEvent";  // the analytics relay, on the same backend
 
   AiStandIn();
   bool started() const { return started_; }
@@ -64,6 +65,8 @@ class AiStandIn {
 
   // Requests that arrived on a path (all when empty).
   std::vector<Recorded> requests(const std::string& path = "") const;
+  // The event types the relay received, in order.
+  std::vector<std::string> events() const;
   // What was wrong with the requests that arrived: an unknown path, a wrong method, header, body
   // or key; empty when all were as the services expect.
   std::vector<std::string> problems(const std::string& expectedKey = kApiKey) const;

@@ -8,6 +8,7 @@
 #include "app/AppSettings.hpp"
 #include "app/Services.hpp"
 #include "app/sceneWidgets/AIDoodle/DoodleImageManager.hpp"
+#include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/Engine.hpp"
 #include "engine/files/Files.hpp"
@@ -29,6 +30,10 @@ Json toJson(const DoodleImageRecord& r) {
 
 AIDoodleBinding AIDoodleBinding::from(Services& s) {
   return {s.engine.runtime(), s.platform.http(), s.platform.settings(), s.platform.files()};
+}
+
+AIDoodleBinding AIDoodleBinding::from(const WidgetContext& c) {
+  return {c.runtime, c.platform->http(), c.platform->settings(), c.platform->files()};
 }
 
 namespace AIDoodleController {

@@ -61,6 +61,8 @@ struct AIDoodleBinding {
   engine::Settings& settings;
   engine::Files& files;
   static AIDoodleBinding from(Services& s);
+  // From a widget context made from the services (its platform is needed).
+  static AIDoodleBinding from(const struct WidgetContext& c);
 };
 
 namespace AIDoodleController {

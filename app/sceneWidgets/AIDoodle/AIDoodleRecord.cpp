@@ -1,6 +1,8 @@
 // The AI doodle.
 
 #include "app/game/ActivityRecord.hpp"
+#include "app/scene/Stories/AIDoodle.hpp"
+#include "app/scene/Stories/AIDoodleHistory.hpp"
 #include "app/sceneWidgets/ThumbAnimations/AiDoodleAnimation.hpp"
 
 namespace app {
@@ -16,7 +18,8 @@ std::vector<ActivityRecord> aiDoodleRecords() {
            .scene = "scene.Stories.AIDoodle",
            .thumbnail = "assets/main_menu_ui/ai_doodle_thumb.png",
            .thumbAnimation = thumbAnimation,
-           .makeScene = standInActivityWithoutRounds}};
+           .makeScene = makeScene<AIDoodle>,
+           .moreScenes = {{AIDoodle::kHistoryScene, makeScene<AIDoodleHistory>}}}};
 }
 
 }  // namespace app
