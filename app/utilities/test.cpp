@@ -245,6 +245,9 @@ std::string DeveloperModule::run(const std::string& routine) {
     blinkingText();
   } else if (routine == "hintHand") {
     hintHand();
+  } else if (routine == "physicsDebug") {
+    // The physics worlds outline their bodies, or stop, at their next step.
+    e_.physicsDebugDraw = !e_.physicsDebugDraw;
   } else if (routine == "story") {
     if (!openStory()) return "no scene named " + std::string(kStoryScene);
   } else if (std::find(sceneShortcuts().begin(), sceneShortcuts().end(), routine) != sceneShortcuts().end()) {

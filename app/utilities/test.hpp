@@ -69,7 +69,8 @@ class DeveloperModule {
   const std::shared_ptr<HintHand>& hand() const { return hand_; }
 
   // Runs a routine by name ("animTest", "sparks", "crashPanel", "pictureBurst", "blinkingText",
-  // "hintHand", "story", "initTest", or a shortcut's scene name); an error text, or an empty one.
+  // "hintHand", "story", "initTest", "physicsDebug" (switches the physics outlines on or off), or
+  // a shortcut's scene name); an error text, or an empty one.
   std::string run(const std::string& routine);
 
   struct BurstPicture {

@@ -7,6 +7,7 @@
 #include "app/scene/Fun/KitchenScene.hpp"
 #include "app/sceneWidgets/Kitchen/OnOffButton.hpp"
 #include "app/sceneWidgets/Kitchen/PaintPapersModule.hpp"
+#include "app/utilities/test.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/headless/Driver.hpp"
 #include "engine/physics/Physics.hpp"
@@ -227,4 +228,20 @@ TEST(KitchenScene, AHeadlessScriptVisitsTheKitchenByIds) {
     EXPECT_NE(n->value("visible", true), false) << id;
   }
   EXPECT_EQ(find(dump, "sink_off")->value("visible", true), false);
+}
+
+TEST(KitchenScene, TheDeveloperToolsOutlineEveryBody) {
+  Kitchen k;
+  app::DeveloperModule dev(*k.h.engine);
+  EXPECT_EQ(dev.run("physicsDebug"), "");
+  k.h.advance(100);
+  const auto& layer = k.scene()->world().debugLayer();
+  ASSERT_TRUE(layer);
+  size_t elements = 0;
+  for (const auto& o : k.scene()->registry().getObjects())
+    if (o->body) elements += o->body->elementCount();
+  EXPECT_EQ(layer->numChildren(), elements + 11);  // and the ground's 11
+  EXPECT_EQ(dev.run("physicsDebug"), "");
+  k.h.advance(100);
+  EXPECT_FALSE(k.scene()->world().debugLayer());
 }
