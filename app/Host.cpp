@@ -2,6 +2,7 @@
 
 #include "app/AppSettings.hpp"
 #include "app/config.hpp"
+#include "app/scene/Splash.hpp"
 #include "engine/platform/Console.hpp"
 #include "engine/settings/Settings.hpp"
 
@@ -85,6 +86,8 @@ Host::Host(const HostOptions& options, engine::Settings settings)
       platform(engine.runtime(), files, platformOptions(options, std::move(settings))) {
   if (auto* desktop = platform.desktopNative())
     desktop->setStorePage(platform.settings().string(setting::kStorePageUrlGoogle));
+  // The window shows the splash's first frame before the app's start-up runs on this host.
+  Splash::drawFirstFrame(engine);
 }
 
 }  // namespace app

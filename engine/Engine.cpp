@@ -179,6 +179,8 @@ void Engine::render() {
   // draw), and those are in this frame.
   drawnChanges_ = displayChangeCount();
   windowDamaged_ = false;
+  shown_.clear();
+  drawnAreas_.clear();
   drawFrame();
   if (window_) SDL_RenderPresent(sdlRenderer_);
   if (firstFrameMs_ == 0) firstFrameMs_ = processUptimeMs();
@@ -186,11 +188,56 @@ void Engine::render() {
 
 bool Engine::renderIfChanged() {
   if (!windowDamaged_ && displayChangeCount() == drawnChanges_) return false;
-  render();
+  const bool windowed = window_ && !opts_.headless;
+  if (!windowed && !opts_.compareFrames) {
+    render();
+    return true;
+  }
+  drawnChanges_ = displayChangeCount();
+  renderer_->beginRecord(background);
+  stage_->draw(*renderer_, Affine{}, 1.0f);
+  std::vector<DrawRecord> now = renderer_->endRecord();
+  drawnAreas_.clear();
+  if (!windowDamaged_ && now == shown_) {
+    // Something changed that shows nowhere (beneath a cover, off the screen, back as it was).
+    renderer_->endFrame();
+    return false;
+  }
+  std::vector<SDL_Rect> areas;
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+  // Only a software target keeps what was drawn between frames; on the GPU every frame is whole.
+  if (!windowDamaged_ && !shown_.empty() && renderer_->software()) {
+    areas = Renderer::changedAreas(shown_, now, 8);
+    int64_t covered = 0;
+    for (const auto& a : areas) covered += int64_t(a.w) * a.h;
+    if (covered * 10 > int64_t(pw) * ph * 6) areas.clear();  // most of it: drawn whole
+  }
+  const bool whole = areas.empty();
+  if (whole) areas.push_back(SDL_Rect{0, 0, pw, ph});
+  for (const auto& a : areas) {
+    renderer_->beginPass(background, a);
+    stage_->draw(*renderer_, Affine{}, 1.0f);
+  }
+  renderer_->endFrame();
+  windowDamaged_ = false;
+  if (!whole) drawnAreas_ = areas;
+  if (windowed && !present(whole ? std::vector<SDL_Rect>{} : areas)) SDL_RenderPresent(sdlRenderer_);
+  shown_ = std::move(now);
+  if (firstFrameMs_ == 0) firstFrameMs_ = processUptimeMs();
   return true;
 }
 
+bool Engine::present(const std::vector<SDL_Rect>& areas) {
+  // A software renderer draws straight into the window's surface: only the areas drawn need to
+  // reach the screen.
+  if (areas.empty() || !renderer_->software()) return false;
+  SDL_RenderFlush(sdlRenderer_);
+  return SDL_UpdateWindowSurfaceRects(window_, areas.data(), static_cast<int>(areas.size())) == 0;
+}
+
 bool Engine::screenshot(const std::string& pngPath) {
+  shown_.clear();
   drawFrame();  // read before presenting: a presented back buffer is undefined
   bool ok = saveRendererPng(sdlRenderer_, pngPath);
   if (window_) SDL_RenderPresent(sdlRenderer_);

@@ -48,7 +48,10 @@ struct EngineOptions {
   // GPU exists) instead of SDL's software renderer; falls back to software if it cannot start.
   bool headlessGpu = false;
   int width = 1136, height = 640;  // the screen's (or window's) size in pixels
-  std::string title;               // the window's title
+  // Headless: renderIfChanged compares frames and draws only what changed, as a window in
+  // software does (tests of that drawing); otherwise it draws every changed frame whole.
+  bool compareFrames = false;
+  std::string title;  // the window's title
   Color background{1, 1, 1, 1};
 };
 
@@ -94,8 +97,12 @@ class Engine {
   // Draws the stage now (and presents it in a window).
   void render();
   // Draws and presents only when the display changed since the last frame drawn, or the window
-  // asked for it (shown, exposed, resized, restored). Returns whether it drew.
+  // asked for it (shown, exposed, resized, restored). Returns whether it drew. In a window the
+  // frame is first recorded: one that would show what the window shows is not drawn, and in
+  // software only the areas where it differs are drawn and presented.
   bool renderIfChanged();
+  // The areas that the last renderIfChanged drew (empty: all of the window, or nothing).
+  const std::vector<SDL_Rect>& lastDrawnAreas() const { return drawnAreas_; }
   bool screenshot(const std::string& pngPath);
   // Renders one object alone, at its content bounds (parts off the screen included), to a PNG.
   bool capture(const DisplayObject& obj, const std::string& pngPath);
@@ -169,8 +176,11 @@ class Engine {
   int pixelW_ = 0, pixelH_ = 0;
   bool quit_ = false;
   bool mouseDown_ = false;
-  bool windowDamaged_ = true;  // the window needs a frame whatever the tree says
-  uint64_t drawnChanges_ = 0;  // displayChangeCount() when the last frame was drawn
+  bool windowDamaged_ = true;      // the window needs a frame whatever the tree says
+  uint64_t drawnChanges_ = 0;      // displayChangeCount() when the last frame was drawn
+  std::vector<DrawRecord> shown_;  // the records of what the window shows (empty: unknown)
+  std::vector<SDL_Rect> drawnAreas_;
+  bool present(const std::vector<SDL_Rect>& areas);
   double firstFrameMs_ = 0;
   Listeners<bool(const KeyEvent&)> keyListeners_;
   Listeners<void(const SDL_Event&)> sdlEventHooks_;

@@ -11,7 +11,43 @@
 
 namespace app {
 
+namespace {
+// The pictures that stand still from the first frame: the background and the two titles.
+enum class Still { Background, Title, Subtitle };
+
+std::shared_ptr<engine::Image> addStill(engine::Group* view, const Geometry& geo, Still which) {
+  std::shared_ptr<engine::Image> img;
+  switch (which) {
+    case Still::Background:
+      img = engine::make<engine::Image>(view, "assets/splash/background.jpg", geo._WC, geo._HC);
+      img->id = "splash_background";
+      img->setPosition(geo._w, geo._h);
+      break;
+    case Still::Title:
+      img = engine::make<engine::Image>(view, "assets/splash/pimbolo_text.png", 600, 121);
+      img->id = "splash_title";
+      img->setPosition(geo._w, geo._h - 100);
+      break;
+    case Still::Subtitle:
+      img = engine::make<engine::Image>(view, "assets/splash/quillet_text.png", 488, 109);
+      img->id = "splash_subtitle";
+      img->setPosition(geo._w, geo._h - 20);
+      break;
+  }
+  return img;
+}
+}  // namespace
+
 Splash::Splash(Services& services) : s_(services), tasks_(services.engine.runtime()) {}
+
+void Splash::drawFirstFrame(engine::Engine& engine) {
+  if (engine.headless()) return;
+  const Geometry geo = Geometry::fromContent(engine.contentWidth(), engine.contentHeight());
+  auto still = engine::make<engine::Group>(&engine.stage());
+  for (Still which : {Still::Background, Still::Title, Still::Subtitle}) addStill(still.get(), geo, which);
+  engine.render();
+  still->removeSelf();
+}
 
 void Splash::create(const engine::SceneOptions&) {
   const Geometry& geo = s_.geometry;
@@ -21,15 +57,15 @@ void Splash::create(const engine::SceneOptions&) {
     img->setPosition(x, y);
     return img;
   };
-  image("splash_background", "assets/splash/background.jpg", geo._WC, geo._HC, geo._w, geo._h);
-  image("splash_title", "assets/splash/pimbolo_text.png", 600, 121, geo._w, geo._h - 100);
+  addStill(view.get(), geo, Still::Background);
+  addStill(view.get(), geo, Still::Title);
   owlOpen_ =
       image("splash_owl_open", "assets/splash/splash_owl_open_eye.png", 129, 81, geo._w - 61, geo._h - 194);
   owlOpen_->alpha = 0;
   owlClosed_ = image("splash_owl_closed", "assets/splash/splash_owl_close_eye.png", 129, 81, geo._w - 61,
                      geo._h - 194);
   owlClosed_->alpha = 0;
-  auto second = image("splash_subtitle", "assets/splash/quillet_text.png", 488, 109, geo._w, geo._h - 20);
+  auto second = addStill(view.get(), geo, Still::Subtitle);
 
   tagline_ = engine::make<engine::Text>(view.get(), s_.engine.fonts(), "Let's play and learn",
                                         "fonts/KnicknackRegular.otf", 38);

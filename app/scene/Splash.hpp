@@ -17,6 +17,8 @@
 #include "engine/scene/Scene.hpp"
 
 namespace engine {
+class Engine;
+class Group;
 class Image;
 class Text;
 }  // namespace engine
@@ -36,6 +38,10 @@ class Splash : public engine::Scene {
   static constexpr int kMenuFadeMs = 300;
 
   explicit Splash(Services& services);
+  // Draws and presents the splash's still pictures (its first frame) in a window at once, before
+  // the start-up's slower work; the splash itself then opens on the same pixels. Headless it
+  // does nothing.
+  static void drawFirstFrame(engine::Engine& engine);
   void create(const engine::SceneOptions&) override;
   void hide(engine::ScenePhase phase) override;
   void destroy() override;

@@ -50,8 +50,36 @@ Renderer::~Renderer() {
     if (t.tex) SDL_DestroyTexture(t.tex);
 }
 
-void Renderer::beginFrame(Color clear) {
-  ++frame_;
+namespace {
+// FNV-1a over the bytes of each value mixed in.
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  Hasher& bytes(const void* p, size_t n) {
+    auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return *this;
+  }
+  template <class T>
+  Hasher& add(const T& v) {
+    return bytes(&v, sizeof v);
+  }
+  Hasher& add(const std::string& s) { return add(s.size()).bytes(s.data(), s.size()); }
+  Hasher& add(const Affine& m) { return add(m.a).add(m.b).add(m.c).add(m.d).add(m.tx).add(m.ty); }
+  Hasher& add(const Color& c) { return add(c.r).add(c.g).add(c.b).add(c.a); }
+};
+
+// The pixel box of (0, 0, w, h) under p.
+void boxOf(const Affine& p, float w, float h, float& x0, float& y0, float& x1, float& y1) {
+  Point q[4] = {p.apply(0, 0), p.apply(w, 0), p.apply(w, h), p.apply(0, h)};
+  x0 = x1 = q[0].x, y0 = y1 = q[0].y;
+  for (const Point& c : q) {
+    x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+    y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+  }
+}
+}  // namespace
+
+void Renderer::clearTarget(Color clear) {
   clips_.clear();
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
@@ -62,6 +90,127 @@ void Renderer::beginFrame(Color clear) {
   SDL_FRect area{vp_.offsetX, vp_.offsetY, pw - 2 * vp_.offsetX, ph - 2 * vp_.offsetY};
   SDL_SetRenderDrawColor(sdl_, Uint8(clear.r * 255), Uint8(clear.g * 255), Uint8(clear.b * 255), 255);
   SDL_RenderFillRectF(sdl_, &area);
+}
+
+void Renderer::beginFrame(Color clear) {
+  ++frame_;
+  recording_ = false;
+  clearTarget(clear);
+}
+
+void Renderer::beginRecord(Color clear) {
+  ++frame_;
+  recording_ = true;
+  records_.clear();
+  clips_.clear();
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+  // The clear: the background colour, the letterbox and the target's size.
+  Hasher h;
+  h.add(clear).add(vp_.scale).add(vp_.offsetX).add(vp_.offsetY).add(pw).add(ph);
+  records_.push_back({h.h, SDL_Rect{0, 0, pw, ph}});
+}
+
+std::vector<DrawRecord> Renderer::endRecord() {
+  recording_ = false;
+  clips_.clear();
+  return std::move(records_);
+}
+
+void Renderer::beginPass(Color clear, const SDL_Rect& area) {
+  recording_ = false;
+  SDL_RenderSetClipRect(sdl_, &area);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderFillRect(sdl_, &area);  // a clear that keeps to the clip
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+  SDL_FRect content{vp_.offsetX, vp_.offsetY, pw - 2 * vp_.offsetX, ph - 2 * vp_.offsetY};
+  SDL_SetRenderDrawColor(sdl_, Uint8(clear.r * 255), Uint8(clear.g * 255), Uint8(clear.b * 255), 255);
+  SDL_RenderFillRectF(sdl_, &content);
+  // Every clip pushed in this pass lies within the area.
+  clips_.assign(1, area);
+}
+
+void Renderer::record(uint64_t hash, float x0, float y0, float x1, float y1) {
+  SDL_Rect reach = drawableArea();
+  // A pixel of margin: edges are rounded and sampled either way.
+  int ix0 = std::max(reach.x, static_cast<int>(std::floor(x0)) - 1);
+  int iy0 = std::max(reach.y, static_cast<int>(std::floor(y0)) - 1);
+  int ix1 = std::min(reach.x + reach.w, static_cast<int>(std::ceil(x1)) + 1);
+  int iy1 = std::min(reach.y + reach.h, static_cast<int>(std::ceil(y1)) + 1);
+  if (ix1 <= ix0 || iy1 <= iy0) return;
+  Hasher h;
+  h.add(hash).add(reach.x).add(reach.y).add(reach.w).add(reach.h);
+  records_.push_back({h.h, SDL_Rect{ix0, iy0, ix1 - ix0, iy1 - iy0}});
+}
+
+std::vector<SDL_Rect> Renderer::changedAreas(const std::vector<DrawRecord>& before,
+                                             const std::vector<DrawRecord>& after, size_t maxAreas) {
+  std::vector<SDL_Rect> areas;
+  auto dirty = [&](const SDL_Rect& r) {
+    if (r.w > 0 && r.h > 0) areas.push_back(r);
+  };
+  // An order-keeping match of the two lists: at a mismatch the nearer of the two ways to meet
+  // again is taken (old calls gone, or new calls come). Matched calls keep their order, so a
+  // pixel that no unmatched call reaches sees the same calls in the same order in both frames.
+  constexpr size_t kLookAhead = 64;
+  auto seek = [](const std::vector<DrawRecord>& in, size_t from, const DrawRecord& r) {
+    for (size_t k = from; k < in.size() && k <= from + kLookAhead; ++k)
+      if (in[k] == r) return k - from;
+    return SIZE_MAX;
+  };
+  size_t i = 0, j = 0;
+  while (i < before.size() && j < after.size()) {
+    if (before[i] == after[j]) {
+      ++i, ++j;
+      continue;
+    }
+    size_t gone = seek(before, i + 1, after[j]);  // old calls before the new one shows again
+    size_t come = seek(after, j + 1, before[i]);  // new calls before the old one shows again
+    if (gone != SIZE_MAX && (come == SIZE_MAX || gone <= come)) {
+      for (size_t n = 0; n <= gone; ++n) dirty(before[i++].area);
+    } else if (come != SIZE_MAX) {
+      for (size_t n = 0; n <= come; ++n) dirty(after[j++].area);
+    } else {
+      dirty(before[i++].area);
+      dirty(after[j++].area);
+    }
+  }
+  for (; i < before.size(); ++i) dirty(before[i].area);
+  for (; j < after.size(); ++j) dirty(after[j].area);
+
+  // Overlapping or touching areas are merged, then the closest pairs until few enough remain.
+  auto unite = [](const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect u;
+    SDL_UnionRect(&a, &b, &u);
+    return u;
+  };
+  auto area = [](const SDL_Rect& r) { return int64_t(r.w) * r.h; };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t a = 0; a < areas.size() && !merged; ++a)
+      for (size_t b = a + 1; b < areas.size() && !merged; ++b) {
+        SDL_Rect grown{areas[a].x - 1, areas[a].y - 1, areas[a].w + 2, areas[a].h + 2};
+        if (SDL_HasIntersection(&grown, &areas[b])) {
+          areas[a] = unite(areas[a], areas[b]);
+          areas.erase(areas.begin() + static_cast<long>(b));
+          merged = true;
+        }
+      }
+  }
+  while (areas.size() > std::max<size_t>(1, maxAreas)) {
+    size_t ba = 0, bb = 1;
+    int64_t best = INT64_MAX;
+    for (size_t a = 0; a < areas.size(); ++a)
+      for (size_t b = a + 1; b < areas.size(); ++b) {
+        int64_t cost = area(unite(areas[a], areas[b])) - area(areas[a]) - area(areas[b]);
+        if (cost < best) best = cost, ba = a, bb = b;
+      }
+    areas[ba] = unite(areas[ba], areas[bb]);
+    areas.erase(areas.begin() + static_cast<long>(bb));
+  }
+  return areas;
 }
 
 void Renderer::endFrame() {
@@ -95,6 +244,7 @@ void Renderer::endFrame() {
   // Pixels of objects that are no longer drawn (an undone stroke, a removed layer) are let go.
   for (auto it = owned_.begin(); it != owned_.end();) {
     if (frame_ - it->second.lastUsed > 60) {
+      texVersions_.erase(it->second.tex);
       if (it->second.tex) SDL_DestroyTexture(it->second.tex);
       it = owned_.erase(it);
     } else {
@@ -150,6 +300,12 @@ void Renderer::submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendM
     y0 = std::min(y0, q.position.y), y1 = std::max(y1, q.position.y);
   }
   if (offTarget(x0, y0, x1, y1)) return;
+  if (recording_) {
+    Hasher hh;
+    hh.bytes(v.data(), v.size() * sizeof(SDL_Vertex)).add(tex).add(blend);
+    record(hh.h, x0, y0, x1, y1);
+    return;
+  }
   if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(blend));
   SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
   SDL_RenderGeometry(sdl_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
@@ -349,13 +505,28 @@ bool Renderer::drawImage(const std::string& name, const Affine& m, float w, floa
     drawPlaceholder(name, m, w, h, alpha);
     return false;
   }
-  SDL_Texture* tex = nullptr;
+  int iw = 0, ih = 0;
   if (software_ && p.axisAligned() && p.a > 0 && p.d > 0) {
     Point a = p.apply(0, 0), b = p.apply(w, h);
     // The renderer blits to whole pixels, its size cut from the float rectangle's.
-    int iw = static_cast<int>(b.x - a.x), ih = static_cast<int>(b.y - a.y);
-    if (iw > 0 && ih > 0 && (iw != ct->w || ih != ct->h)) tex = sizedTexture(name, *ct, iw, ih);
+    iw = static_cast<int>(b.x - a.x), ih = static_cast<int>(b.y - a.y);
+    if (iw <= 0 || ih <= 0 || (iw == ct->w && ih == ct->h)) iw = ih = 0;
   }
+  if (recording_) {
+    // What the passes would draw from stays in use, even where no pass draws it again.
+    bool sized = false;
+    for (auto& s : ct->sized)
+      if (s.w == iw && s.h == ih) s.frame = frame_, sized = true;
+    if (!sized && ct->tex) ct->texUsed = frame_;
+    if (w == 0 || h == 0 || clippedOut()) return true;
+    Hasher hh;
+    hh.add(name).add(p).add(w).add(h).add(tint).add(alpha).add(blend);
+    float x0, y0, x1, y1;
+    boxOf(p, w, h, x0, y0, x1, y1);
+    record(hh.h, x0, y0, x1, y1);
+    return true;
+  }
+  SDL_Texture* tex = iw > 0 ? sizedTexture(name, *ct, iw, ih) : nullptr;
   if (!tex) tex = fullTexture(name, *ct);
   drawTexture(tex, nullptr, m, w, h, tint, alpha, blend);
   return true;
@@ -365,6 +536,17 @@ void Renderer::drawTexture(SDL_Texture* tex, const SDL_Rect* src, const Affine& 
                            Color tint, float alpha, BlendMode blend) {
   if (!tex || w == 0 || h == 0 || clippedOut()) return;
   Affine p = vp_.toPixels() * m;
+  if (recording_) {
+    Hasher hh;
+    hh.add(tex).add(p).add(w).add(h).add(tint).add(alpha).add(blend);
+    if (src) hh.add(src->x).add(src->y).add(src->w).add(src->h);
+    if (!texVersions_.empty())
+      if (auto it = texVersions_.find(tex); it != texVersions_.end()) hh.add(it->second);
+    float x0, y0, x1, y1;
+    boxOf(p, w, h, x0, y0, x1, y1);
+    record(hh.h, x0, y0, x1, y1);
+    return;
+  }
   SDL_Color c = color(tint, alpha);
   int tw = 0, th = 0;
   SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -558,6 +740,16 @@ void Renderer::drawText(const TextStyle& style, const std::string& text, const A
              : style.align == TextAlign::Right ? (w - tw)
                                                : 0;
   (void)h;
+  if (recording_) {
+    if (clippedOut()) return;
+    Affine q = p * Affine::translate(ox, 0);
+    Hasher hh;
+    hh.add(key).add(q).add(tw).add(th).add(c).add(alpha).add(blend);
+    float x0, y0, x1, y1;
+    boxOf(q, tw, th, x0, y0, x1, y1);
+    record(hh.h, x0, y0, x1, y1);
+    return;
+  }
   drawTexture(it->second.tex, nullptr, m * Affine::translate(ox, 0), tw, th, c, alpha, blend);
 }
 
@@ -619,6 +811,7 @@ SDL_Texture* Renderer::surfaceTexture(const void* owner, SDL_Surface* s, uint64_
   o.lastUsed = frame_;
   if (o.tex && o.version == version && o.w == s->w && o.h == s->h) return o.tex;
   if (o.tex && (o.w != s->w || o.h != s->h)) {
+    texVersions_.erase(o.tex);
     SDL_DestroyTexture(o.tex);
     o.tex = nullptr;
   }
@@ -634,11 +827,22 @@ SDL_Texture* Renderer::surfaceTexture(const void* owner, SDL_Surface* s, uint64_
   if (src) SDL_UpdateTexture(o.tex, nullptr, src->pixels, src->pitch);
   if (src && src != s) SDL_FreeSurface(src);
   o.version = version;
+  texVersions_[o.tex] = ++uploads_;
   return o.tex;
 }
 
 void Renderer::drawPixels(SDL_Surface* straight, const SDL_Rect& dst) {
   if (!straight || dst.w <= 0 || dst.h <= 0 || clippedOut()) return;
+  if (recording_) {
+    Hasher hh;
+    hh.add(dst.x).add(dst.y).add(dst.w).add(dst.h).add(straight->w).add(straight->h);
+    if (!SDL_MUSTLOCK(straight))
+      for (int y = 0; y < straight->h; ++y)
+        hh.bytes(static_cast<const Uint8*>(straight->pixels) + y * straight->pitch,
+                 size_t(straight->w) * straight->format->BytesPerPixel);
+    record(hh.h, float(dst.x), float(dst.y), float(dst.x + dst.w), float(dst.y + dst.h));
+    return;
+  }
   SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, straight);
   if (!tex) return;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

@@ -42,6 +42,18 @@ struct TextStyle {
 class Files;
 class OffscreenTarget;
 
+// One drawing call of a frame, as a window's loop compares frames: what it drew (a hash of the
+// picture or text, its placement, colour, blend and clip) and the pixels it may touch. Two frames
+// with equal lists show the same pixels.
+struct DrawRecord {
+  uint64_t hash = 0;
+  SDL_Rect area{0, 0, 0, 0};
+  bool operator==(const DrawRecord& o) const {
+    return hash == o.hash && area.x == o.area.x && area.y == o.area.y && area.w == o.area.w &&
+           area.h == o.area.h;
+  }
+};
+
 class Renderer {
  public:
   // sdl is not owned; pictures are found through files and texts drawn with fonts, both of
@@ -60,6 +72,18 @@ class Renderer {
 
   void beginFrame(Color clear);
   void endFrame();
+  // A frame in passes: the first records what every call would draw (and draws nothing), then
+  // each pass draws the whole frame within one rectangle of pixels; endFrame ends it. The frame
+  // counts once for the picture caches however many passes it takes.
+  void beginRecord(Color clear);
+  std::vector<DrawRecord> endRecord();
+  void beginPass(Color clear, const SDL_Rect& area);
+  bool recording() const { return recording_; }
+  bool software() const { return software_; }
+  // The pixel rectangles where two frames' records differ: under every pixel outside them both
+  // frames draw the same calls in the same order. At most maxAreas rectangles (near ones merged).
+  static std::vector<SDL_Rect> changedAreas(const std::vector<DrawRecord>& before,
+                                            const std::vector<DrawRecord>& after, size_t maxAreas);
 
   // Draws a picture by resource name into the box (0, 0, w, h); a missing one draws a labelled
   // placeholder. Returns false when the picture is missing.
@@ -148,8 +172,16 @@ class Renderer {
   static void release(CachedTexture& ct);
   // Whether a pixel rectangle lies wholly outside what drawing reaches now.
   bool offTarget(float x0, float y0, float x1, float y1) const;
+  void clearTarget(Color clear);
+  // Records one call: its hash (the clip is added) and the pixel box it reaches.
+  void record(uint64_t hash, float x0, float y0, float x1, float y1);
   bool software_ = false;
   bool releasePending_ = false;
+  bool recording_ = false;
+  std::vector<DrawRecord> records_;
+  // Versions of the textures whose pixels change in place (paint layers), for the records.
+  std::unordered_map<const SDL_Texture*, uint64_t> texVersions_;
+  uint64_t uploads_ = 0;
   SDL_Renderer* sdl_;
   const Files& files_;
   Fonts& fonts_;
