@@ -176,7 +176,8 @@ TEST(KitchenSheets, EverySheetHoldsItsFramesAsPacked) {
 TEST(KitchenSheets, TheJuicesShareOneLayoutAndFourGlassesAnother) {
   auto rects = [](const std::string& name) {
     std::vector<Rect> out;
-    for (const json& f : table(name)["sheet"]["frames"]) out.push_back(rectOf(f));
+    const json t = table(name);  // held: a loop over a temporary's member would outlive it
+    for (const json& f : t["sheet"]["frames"]) out.push_back(rectOf(f));
     return out;
   };
   const auto apple = rects("appleJuice");

@@ -119,10 +119,12 @@ TEST(AdventureFrame, EachLevelIsOneRoundWithOneReportAndTheLastLeavesForTheMenu)
       ASSERT_EQ(f.run("dragid probe_piece probe_target 300"), "");
       f.h.advance(320);
       EXPECT_EQ(c->roundsReported(), round);
+      if (round == levels) break;  // the scene, and the controller with it, leave after the last
       f.h.advance(1100);
     }
-    EXPECT_EQ(c->built, levels);  // no round is built after the last level
+    EXPECT_EQ(c->built, levels);
     EXPECT_TRUE(c->instructed);
+    c = nullptr;
     EXPECT_TRUE(f.h.advanceUntilScene("scene.MainScrollMenu"));
     EXPECT_EQ(f.scene(), nullptr);
     EXPECT_EQ(f.h.s().GAMESLIST->getGameById("car_wash_game")->getCurrentLevel(), levels);
