@@ -23,6 +23,7 @@ constexpr const char* kContentTable = "sceneWidgets/TracingGamePlayPrms.json";
 }  // namespace
 
 TracingActivity::TracingActivity(Services& services) : ActivityScene(services, form()) {}
+TracingActivity::~TracingActivity() = default;
 
 void TracingActivity::buildContent(const engine::SceneOptions&) {
   const Geometry& geo = services().geometry;
@@ -59,8 +60,15 @@ void TracingActivity::buildRound() {
     def.gameId = game->getId();
     if (const LevelPrms* level = game->getLevelPrms()) def.levelName = level->name;
   }
-  def.row = GamePlayPrmsTable::load(*services().fileUtility, kContentTable).row(def.gameId, def.levelName);
-  def.strokes = tracing::StrokeTable::forActivity(*services().fileUtility, def.gameId);
+  // The tables are read once a visit; every round of it reads the same.
+  if (!prms_)
+    prms_ =
+        std::make_unique<GamePlayPrmsTable>(GamePlayPrmsTable::load(*services().fileUtility, kContentTable));
+  if (!strokes_)
+    strokes_ = std::make_unique<tracing::StrokeTable>(
+        tracing::StrokeTable::forActivity(*services().fileUtility, def.gameId));
+  def.row = prms_->row(def.gameId, def.levelName);
+  def.strokes = *strokes_;
   trace_ = tracing::Trace::init(*services().widgets, std::move(def));
   addWidget(trace_, container_.get());
   trace_->setPosition(0, 0);

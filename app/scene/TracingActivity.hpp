@@ -14,12 +14,15 @@
 
 namespace app {
 
+class GamePlayPrmsTable;
+
 class TracingActivity : public ActivityScene {
  public:
   static constexpr const char* kName = "scene.TracingActivity";
   static constexpr engine::Ms kCelebrationWaitMs = 1500;
 
   explicit TracingActivity(Services& services);
+  ~TracingActivity() override;
 
   const std::shared_ptr<tracing::Trace>& sequence() const { return trace_; }
   const std::shared_ptr<engine::Container>& container() const { return container_; }
@@ -36,6 +39,8 @@ class TracingActivity : public ActivityScene {
   std::shared_ptr<engine::DisplayObject> decoration_;
   std::shared_ptr<engine::Rect> topBar_, bottomBar_;
   std::shared_ptr<tracing::Trace> trace_;
+  std::unique_ptr<GamePlayPrmsTable> prms_;
+  std::unique_ptr<tracing::StrokeTable> strokes_;
   float boardX_ = 0, boardY_ = 0;
   int rounds_ = 0;
 };

@@ -33,8 +33,14 @@ StrokeTable::StrokeTable(nlohmann::json data, std::string name) : name_(std::mov
 
 StrokeTable StrokeTable::load(const FileUtility& files, const std::string& resource) {
   auto j = files.loadFromFile(resource, Folder::Resource);
-  if (!j || !j->is_object()) {
-    engine::consoleLine(resource + " is missing or does not decode; every stroke list counts as empty");
+  // A file that does not decode has been named on the console by the files layer already.
+  if (!j) {
+    if (!files.pathFor(resource, Folder::Resource))
+      engine::consoleLine(resource + " is missing; every stroke list counts as empty");
+    return StrokeTable({}, resource);
+  }
+  if (!j->is_object()) {
+    engine::consoleLine(resource + " is not a table; every stroke list counts as empty");
     return StrokeTable({}, resource);
   }
   return StrokeTable(std::move(*j), resource);

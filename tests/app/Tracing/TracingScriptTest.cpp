@@ -53,3 +53,25 @@ TEST(TracingScript, ALevelTracedThroughTheBinaryMovesOnAndHomeLeavesTwice) {
     EXPECT_EQ(savedLevel(docs, c.activity), c.level + 1);
   }
 }
+
+// An asset pack whose stroke table does not decode: one console line names it, every list counts
+// as empty, and the level still ends and moves on.
+TEST(TracingScript, AStrokeTableThatDoesNotDecodeIsNamedOnceAndNoLevelLocks) {
+  testsupport::TempDir docs, pack;
+  testsupport::writeText(pack / "Tracing/Data/Trace123Points.json", "{\"level_1\": [");
+  testsupport::writeText(
+      docs / "trace.txt",
+      "until 123_trace_game\nsettle 500\ntapid 123_trace_game\nsettle 1500\ntapid level_1\n"
+      "until numberRough 20000\nuntil numberThorough 30000\nscene\n");
+  auto run = testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(),
+                                      "--resources", pack.path().string(), "--script",
+                                      (docs / "trace.txt").string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "scene: scene.TracingActivity\n");
+  size_t named = 0;
+  for (size_t at = run.errors.find("Trace123Points.json"); at != std::string::npos;
+       at = run.errors.find("Trace123Points.json", at + 1))
+    ++named;
+  EXPECT_EQ(named, 1u) << run.errors;
+  EXPECT_EQ(savedLevel(docs, "123_trace_game"), 2);
+}
