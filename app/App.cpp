@@ -103,6 +103,7 @@ void App::startUp() {
   s.bubbleConfettiParticles = std::make_unique<BubbleConfettiModule>(*s.widgets);
   s.particleSpark = std::make_unique<ParticleSpark>(rt, s.engine.stage(),
                                                     static_cast<uint32_t>(s.utility->randomInt(0, 1 << 30)));
+  s.widgets->particleSpark = s.particleSpark.get();
   if (!s.device->isAndroid) UniversalLinks::init();
   s.globals.init();
   s.appData = std::make_unique<AppData>(*s.fileUtility);

@@ -75,8 +75,11 @@ engine::Point DragToTarget::pictureCentre(const engine::DisplayObject& o) {
 }
 
 bool DragToTarget::centresWithin(const engine::DisplayObject& a, const engine::DisplayObject& b, float t) {
-  engine::Point pa = pictureCentre(a), pb = pictureCentre(b);
-  return std::fabs(pa.x - pb.x) < t && std::fabs(pa.y - pb.y) < t;
+  return pointsWithin(pictureCentre(a), pictureCentre(b), t);
+}
+
+bool DragToTarget::pointsWithin(engine::Point a, engine::Point b, float t) {
+  return std::fabs(a.x - b.x) < t && std::fabs(a.y - b.y) < t;
 }
 
 bool DragToTarget::within(const DragPiece& p, const DragTarget& t) const {

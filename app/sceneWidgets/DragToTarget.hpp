@@ -88,6 +88,8 @@ class DragToTarget {
 
   // The centre of a picture as drawn, in content units.
   static engine::Point pictureCentre(const engine::DisplayObject& o);
+  // The rule's window: whether a and b differ by less than t in x and by less than t in y.
+  static bool pointsWithin(engine::Point a, engine::Point b, float t);
   // Whether two pictures' centres differ by less than t in x and by less than t in y.
   static bool centresWithin(const engine::DisplayObject& a, const engine::DisplayObject& b, float t);
   bool within(const DragPiece& p, const DragTarget& t) const;

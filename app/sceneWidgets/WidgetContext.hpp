@@ -22,6 +22,7 @@ struct Device;
 struct Geometry;
 class SoundController;
 class Utility;
+class ParticleSpark;
 
 struct WidgetContext {
   engine::Runtime& runtime;
@@ -37,6 +38,8 @@ struct WidgetContext {
   engine::Platform* platform = nullptr;  // native services and settings
   // Files, pixel density and capture (paint layers, masks, saved pictures).
   engine::Engine* engine = nullptr;
+  // The learning activities' sparks at a point (start-up fills it in once they exist).
+  ParticleSpark* particleSpark = nullptr;
 
   // From services whose engine, device, utility and sound controller exist.
   static WidgetContext from(Services& services);
