@@ -17,6 +17,7 @@
 #include "app/sceneWidgets/AIDoodle/DoodleImagesUI.hpp"
 #include "app/sceneWidgets/AIDoodle/DrawingBoard.hpp"
 #include "app/sceneWidgets/WidgetContext.hpp"
+#include "bench/BenchApp.hpp"
 #include "engine/Engine.hpp"
 #include "engine/files/Files.hpp"
 #include "engine/platform/Platform.hpp"
@@ -26,30 +27,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct DoodleApp {
-  explicit DoodleApp(bool gpu) {
-    docs = fs::temp_directory_path() / "pimbolo-bench-doodle";
-    fs::remove_all(docs);
-    fs::create_directories(docs);
-    app::HostOptions ho;
-    ho.headless = true;
-    ho.headlessGpu = gpu;
-    ho.width = 1460;
-    ho.height = 720;
-    ho.documentsDir = docs;
-    ho.environment = std::map<std::string, std::string>{};
-    host = std::make_unique<app::Host>(ho);
-    engine = &host->engine;
-    app = std::make_unique<app::App>(*engine, host->platform, kept);
-    host->platform.systemEvents().emit(engine::SystemEventType::Start);
-    engine->scenes().gotoScene(app::AIDoodle::kName);
-    engine->runtime().advance(4000);
+struct DoodleApp : bench::BenchApp {
+  explicit DoodleApp(bool gpu)
+      : BenchApp({.folder = "pimbolo-bench-doodle",
+                  .gpu = gpu,
+                  .width = 1460,
+                  .height = 720,
+                  .fresh = true,
+                  .scene = app::AIDoodle::kName,
+                  .settle = 4000}) {
     engine->render();
-  }
-  ~DoodleApp() {
-    app.reset();
-    host.reset();
-    fs::remove_all(docs);
   }
   app::AIDoodle* screen() {
     return dynamic_cast<app::AIDoodle*>(engine->scenes().getScene(app::AIDoodle::kName));
@@ -65,15 +52,6 @@ struct DoodleApp {
       t.inject(engine::TouchEvent::Moved, x + static_cast<float>(i % 700), y + i / 700);
     t.inject(engine::TouchEvent::Ended, x + static_cast<float>(n % 700), y);
   }
-  void frame() {
-    engine->runtime().advance(33);
-    engine->render();
-  }
-  fs::path docs;
-  std::unique_ptr<app::Host> host;
-  engine::Engine* engine = nullptr;
-  app::Kept kept;
-  std::unique_ptr<app::App> app;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/game/GamesList.hpp"
 #include "app/scene/LearningActivity.hpp"
 #include "app/scene/MainScrollMenu.hpp"
+#include "bench/BenchApp.hpp"
 #include "engine/Engine.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -23,51 +24,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CardsApp {
-  explicit CardsApp(bool gpu) {
-    docs = fs::temp_directory_path() / "pimbolo-bench-cards";
-    fs::create_directories(docs);
-    app::HostOptions ho;
-    ho.headless = true;
-    ho.headlessGpu = gpu;
-    ho.width = 1460;
-    ho.height = 720;
-    ho.documentsDir = docs;
-    ho.environment = std::map<std::string, std::string>{};
-    host = std::make_unique<app::Host>(ho);
-    engine = &host->engine;
-    app = std::make_unique<app::App>(*engine, host->platform, kept);
-    host->platform.systemEvents().emit(engine::SystemEventType::Start);
-    engine->scenes().gotoScene(app::MainScrollMenu::kName);
-    engine->runtime().advance(100);
-  }
-  ~CardsApp() {
-    app.reset();
-    host.reset();
-  }
+struct CardsApp : bench::BenchApp {
+  explicit CardsApp(bool gpu)
+      : BenchApp({.folder = "pimbolo-bench-cards", .gpu = gpu, .width = 1460, .height = 720}) {}
   // The level scene of an activity at a level, as the level map opens it.
   app::LearningActivity* open(const std::string& id, int level) {
-    app::Services& s = app->services();
-    auto& gc = *s.GameController;
-    auto [sort, position] = gc.getParentAndSubGameIndex(gc.getParentGameName(id).value_or(""), id);
-    if (position <= 0) return nullptr;
-    gc.openFromMenu(sort, position);
-    engine->runtime().advance(1000);
-    s.GAMESLIST->getGameById(id)->setCurrentLevel(level);
-    gc.gotoLevel();
-    engine->runtime().advance(34);
-    return dynamic_cast<app::LearningActivity*>(engine->scenes().getScene(app::LearningActivity::kName));
+    return openLevel<app::LearningActivity>(id, level, 34);
   }
-  void frame() {
-    engine->runtime().advance(33);
-    engine->render();
-  }
-
-  fs::path docs;
-  std::unique_ptr<app::Host> host;
-  engine::Engine* engine = nullptr;
-  app::Kept kept;
-  std::unique_ptr<app::App> app;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/game/GamesList.hpp"
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/scene/PlayingLevelSelection.hpp"
+#include "bench/BenchApp.hpp"
 #include "engine/Engine.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -26,47 +27,17 @@ namespace {
 constexpr const char* kActivity = "abc_trace_game";
 
 // The app as main builds it, headless, on a documents folder of its own, on the menu at once.
-struct MapApp {
-  explicit MapApp(bool gpu = false) {
-    docs = fs::temp_directory_path() / "pimbolo-bench-map";
-    fs::create_directories(docs);
-    app::HostOptions ho;
-    ho.headless = true;
-    ho.headlessGpu = gpu;
-    ho.documentsDir = docs;
-    ho.environment = std::map<std::string, std::string>{};
-    host = std::make_unique<app::Host>(ho);
-    engine = &host->engine;
-    app = std::make_unique<app::App>(*engine, host->platform, kept);
-    host->platform.systemEvents().emit(engine::SystemEventType::Start);
-    engine->scenes().gotoScene(app::MainScrollMenu::kName);
-    engine->runtime().advance(100);
-  }
-  ~MapApp() {
-    app.reset();
-    host.reset();
-  }
+struct MapApp : bench::BenchApp {
+  explicit MapApp(bool gpu = false) : BenchApp({.folder = "pimbolo-bench-map", .gpu = gpu}) {}
   // The road of a thumbnail tap, at level 1.
   bool openMap() {
-    app::Services& s = app->services();
-    s.GAMESLIST->getGameById(kActivity)->setCurrentLevel(1);
-    auto& gc = *s.GameController;
-    auto [sort, position] =
-        gc.getParentAndSubGameIndex(gc.getParentGameName(kActivity).value_or(""), kActivity);
-    if (position <= 0) return false;
-    gc.openFromMenu(sort, position);
-    return true;
+    app->services().GAMESLIST->getGameById(kActivity)->setCurrentLevel(1);
+    return openFromMenu(kActivity);
   }
   app::PlayingLevelSelection* map() {
     return dynamic_cast<app::PlayingLevelSelection*>(
         engine->scenes().getScene(app::PlayingLevelSelection::kName));
   }
-
-  fs::path docs;
-  std::unique_ptr<app::Host> host;
-  engine::Engine* engine = nullptr;
-  app::Kept kept;
-  std::unique_ptr<app::App> app;
 };
 
 }  // namespace

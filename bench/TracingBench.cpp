@@ -20,6 +20,7 @@
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/scene/TracingActivity.hpp"
 #include "app/utilities/FileUtility.hpp"
+#include "bench/BenchApp.hpp"
 #include "engine/Engine.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/platform/Platform.hpp"
@@ -32,41 +33,12 @@ using engine::TouchEvent;
 
 namespace {
 
-struct TracingApp {
-  explicit TracingApp(bool gpu) {
-    docs = fs::temp_directory_path() / "pimbolo-bench-tracing";
-    std::error_code ec;
-    fs::remove_all(docs, ec);  // each run from the first level state
-    fs::create_directories(docs);
-    app::HostOptions ho;
-    ho.headless = true;
-    ho.headlessGpu = gpu;
-    ho.width = 1460;
-    ho.height = 720;
-    ho.documentsDir = docs;
-    ho.environment = std::map<std::string, std::string>{};
-    host = std::make_unique<app::Host>(ho);
-    engine = &host->engine;
-    app = std::make_unique<app::App>(*engine, host->platform, kept);
-    host->platform.systemEvents().emit(engine::SystemEventType::Start);
-    engine->scenes().gotoScene(app::MainScrollMenu::kName);
-    engine->runtime().advance(100);
-  }
-  ~TracingApp() {
-    app.reset();
-    host.reset();
-  }
+struct TracingApp : bench::BenchApp {
+  explicit TracingApp(bool gpu)
+      : BenchApp(
+            {.folder = "pimbolo-bench-tracing", .gpu = gpu, .width = 1460, .height = 720, .fresh = true}) {}
   app::TracingActivity* open(const std::string& id, int level) {
-    app::Services& s = app->services();
-    auto& gc = *s.GameController;
-    auto [sort, position] = gc.getParentAndSubGameIndex(gc.getParentGameName(id).value_or(""), id);
-    if (position <= 0) return nullptr;
-    gc.openFromMenu(sort, position);
-    engine->runtime().advance(1000);
-    s.GAMESLIST->getGameById(id)->setCurrentLevel(level);
-    gc.gotoLevel();
-    engine->runtime().advance(600);
-    return dynamic_cast<app::TracingActivity*>(engine->scenes().getScene(app::TracingActivity::kName));
+    return openLevel<app::TracingActivity>(id, level, 600);
   }
   app::tracing::SubActivity* current(app::TracingActivity* s) { return s->sequence()->current().get(); }
   void touch(TouchEvent::Phase p, engine::Point at) { engine->touch().inject(p, at.x, at.y); }
@@ -99,16 +71,6 @@ struct TracingApp {
       engine->runtime().advance(100);
     }
   }
-  void frame() {
-    engine->runtime().advance(33);
-    engine->render();
-  }
-
-  fs::path docs;
-  std::unique_ptr<app::Host> host;
-  engine::Engine* engine = nullptr;
-  app::Kept kept;
-  std::unique_ptr<app::App> app;
 };
 
 size_t objectsUnder(const engine::DisplayObject& o) {
