@@ -79,6 +79,21 @@ std::shared_ptr<engine::Group> newButton(engine::TouchInput& touch, engine::Font
   return std::make_shared<OverlayButton>(touch, fonts, std::move(def));
 }
 
+std::shared_ptr<engine::Group> newSquareButton(engine::TouchInput& touch, engine::Fonts& fonts,
+                                               const std::string& id, const std::string& picture, float size,
+                                               std::function<void()> onRelease) {
+  ButtonDef d;
+  d.id = id;
+  d.width = d.height = size;
+  d.defaultFile = d.overFile = picture;
+  d.noOverState = true;
+  d.onRelease = [fn = std::move(onRelease)](const engine::ButtonEvent&) {
+    fn();
+    return true;
+  };
+  return newButton(touch, fonts, d);
+}
+
 TranslatedButton::TranslatedButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonDef def)
     : touch_(touch), fonts_(fonts), def_(std::move(def)) {
   update();

@@ -66,6 +66,11 @@ class OverlayButton : public engine::Group {
 // and inserts it into its group.
 std::shared_ptr<engine::Group> newButton(engine::TouchInput& touch, engine::Fonts& fonts, ButtonDef def);
 
+// A square picture button with no pressed picture that calls onRelease when released.
+std::shared_ptr<engine::Group> newSquareButton(engine::TouchInput& touch, engine::Fonts& fonts,
+                                               const std::string& id, const std::string& picture, float size,
+                                               std::function<void()> onRelease);
+
 // A group holding one button, whose update() rebuilds the button, optionally with a new picture.
 class TranslatedButton : public engine::Group {
  public:

@@ -13,22 +13,6 @@
 
 namespace app {
 
-namespace {
-std::shared_ptr<engine::Group> imageButton(const WidgetContext& c, const char* id, const char* picture,
-                                           float size, std::function<void()> fn) {
-  ButtonUtility::ButtonDef o;
-  o.id = id;
-  o.width = o.height = size;
-  o.defaultFile = o.overFile = picture;
-  o.noOverState = true;
-  o.onRelease = [fn](const engine::ButtonEvent&) {
-    fn();
-    return true;
-  };
-  return ButtonUtility::newButton(c.touch, c.fonts, o);
-}
-}  // namespace
-
 DoodleHistoryTile::DoodleHistoryTile(const WidgetContext& context, std::string url, int index)
     : WidgetGroup(context.runtime),
       context_(context),
@@ -199,20 +183,23 @@ ViewSingleImage::ViewSingleImage(const WidgetContext& context, ViewSingleImageDe
   picture_->id = "view_single_image_picture";
   picture_->setMask(
       std::make_shared<engine::Mask>(context.platform->files(), "assets/ai_doodle/large_mask.png"));
-  auto close =
-      imageButton(context, "close", "assets/ai_doodle/buttons/cross_btn.png", 102, [this, cb = def.callback] {
-        PhaseEvent e{"close", this};
-        if (cb) cb(e);
-      });
+  auto close = ButtonUtility::newSquareButton(context.touch, context.fonts, "close",
+                                              "assets/ai_doodle/buttons/cross_btn.png", 102,
+                                              [this, cb = def.callback] {
+                                                PhaseEvent e{"close", this};
+                                                if (cb) cb(e);
+                                              });
   close->setPosition(-378, -252);
   insert(close);
   const WidgetContext* c = &context;
-  auto share = imageButton(context, "share", "assets/ai_doodle/buttons/share_btn.png", 70,
-                           [c, path = def.imgPath] { shareDoodleImage(*c, path); });
+  auto share = ButtonUtility::newSquareButton(context.touch, context.fonts, "share",
+                                              "assets/ai_doodle/buttons/share_btn.png", 70,
+                                              [c, path = def.imgPath] { shareDoodleImage(*c, path); });
   share->setPosition(350, -40);
   insert(share);
-  auto save = imageButton(context, "download", "assets/ai_doodle/buttons/download_btn.png", 70,
-                          [this, c] { saveToPhotoLibrary(*c, *picture_); });
+  auto save = ButtonUtility::newSquareButton(context.touch, context.fonts, "download",
+                                             "assets/ai_doodle/buttons/download_btn.png", 70,
+                                             [this, c] { saveToPhotoLibrary(*c, *picture_); });
   save->setPosition(350, 40);
   insert(save);
 }

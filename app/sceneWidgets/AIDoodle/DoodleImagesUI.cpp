@@ -13,22 +13,6 @@
 
 namespace app {
 
-namespace {
-std::shared_ptr<engine::Group> imageButton(const WidgetContext& c, const char* id, const char* picture,
-                                           float size, std::function<void()> fn) {
-  ButtonUtility::ButtonDef o;
-  o.id = id;
-  o.width = o.height = size;
-  o.defaultFile = o.overFile = picture;
-  o.noOverState = true;
-  o.onRelease = [fn](const engine::ButtonEvent&) {
-    fn();
-    return true;
-  };
-  return ButtonUtility::newButton(c.touch, c.fonts, o);
-}
-}  // namespace
-
 DoodleThumbnail::DoodleThumbnail(const WidgetContext& context, std::string url, int index,
                                  std::function<void()> onArrived)
     : WidgetGroup(context.runtime),
@@ -125,22 +109,25 @@ DoodleImagesUI::DoodleImagesUI(const WidgetContext& context, std::vector<DoodleI
     list->insert(t);
     thumbs_.push_back(t);
   }
-  auto save = imageButton(context, "download", "assets/ai_doodle/buttons/download_btn.png", 70, [this] {
-    if (getSelectedImgPath().empty() || !large_) return;
-    saveToPhotoLibrary(context_, *large_);
-  });
+  auto save = ButtonUtility::newSquareButton(context.touch, context.fonts, "download",
+                                             "assets/ai_doodle/buttons/download_btn.png", 70, [this] {
+                                               if (getSelectedImgPath().empty() || !large_) return;
+                                               saveToPhotoLibrary(context_, *large_);
+                                             });
   save->setPosition(375, 40);
   board_->insert(save);
-  auto share = imageButton(context, "share", "assets/ai_doodle/buttons/share_btn.png", 70, [this] {
-    const std::string path = getSelectedImgPath();
-    if (!path.empty()) shareDoodleImage(context_, path);
-  });
+  auto share = ButtonUtility::newSquareButton(context.touch, context.fonts, "share",
+                                              "assets/ai_doodle/buttons/share_btn.png", 70, [this] {
+                                                const std::string path = getSelectedImgPath();
+                                                if (!path.empty()) shareDoodleImage(context_, path);
+                                              });
   share->setPosition(375, -40);
   board_->insert(share);
-  auto close = imageButton(context, kClose, "assets/ai_doodle/buttons/cross_btn.png", 102, [this] {
-    PhaseEvent e{kClose, this};
-    if (callback_) callback_(e);
-  });
+  auto close = ButtonUtility::newSquareButton(context.touch, context.fonts, kClose,
+                                              "assets/ai_doodle/buttons/cross_btn.png", 102, [this] {
+                                                PhaseEvent e{kClose, this};
+                                                if (callback_) callback_(e);
+                                              });
   if (context.device.is_iPad)
     close->setPosition(-440, -295);
   else
