@@ -17,9 +17,4 @@ std::shared_ptr<RoundController> AquaBoatAdventureActivity::makeController(const
   return AquaBoatController::init(context, {.round = std::move(def)});
 }
 
-void AquaBoatAdventureActivity::onReport(const PhaseEvent& e) {
-  // Leaving from inside the show phase is put off to the next frame.
-  if (e.phase == AquaBoatController::kDataFault) tasks().timer(0, [this] { onHome(); });
-}
-
 }  // namespace app

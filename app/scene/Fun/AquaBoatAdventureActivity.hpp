@@ -18,7 +18,6 @@ class AquaBoatAdventureActivity : public AdventureScene {
  protected:
   std::shared_ptr<RoundController> makeController(const WidgetContext& context,
                                                   RoundControllerDef def) override;
-  void onReport(const PhaseEvent& e) override;
 };
 
 }  // namespace app

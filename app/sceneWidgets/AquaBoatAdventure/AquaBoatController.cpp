@@ -36,7 +36,7 @@ void AquaBoatController::newClouds() {
 void AquaBoatController::start() {
   if (!data_) {
     engine::consoleLine("aqua boat: its pictures' list cannot be used; leaving for the menu");
-    report(kDataFault);
+    reportNoRound();
     return;
   }
   playInstruction("get_ready_for_fun_adventure");

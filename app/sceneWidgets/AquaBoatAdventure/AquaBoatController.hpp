@@ -27,8 +27,6 @@ struct AquaBoatControllerDef {
 
 class AquaBoatController : public RoundController {
  public:
-  // Reported instead of any round when the pictures' list cannot be used.
-  static constexpr const char* kDataFault = "data_fault";
   static constexpr engine::Ms kFirstDraw = 1500, kInstructionGate = 2500;
 
   static std::shared_ptr<AquaBoatController> init(const WidgetContext& context, AquaBoatControllerDef def);
