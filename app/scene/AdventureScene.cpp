@@ -41,10 +41,6 @@ void AdventureScene::onControllerReport(const PhaseEvent& e) {
     });
     return;
   }
-  if (e.phase == RoundController::kNoRound) {
-    onHome();
-    return;
-  }
   onReport(e);
 }
 

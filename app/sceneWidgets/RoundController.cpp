@@ -39,10 +39,6 @@ void RoundController::reportNextRound() {
   report(kNextRound);
 }
 
-void RoundController::reportNoRound() {
-  report(kNoRound);
-}
-
 bool RoundController::takeFirstRound() {
   bool was = firstRound_;
   firstRound_ = false;

@@ -29,6 +29,9 @@ float linear(float t) {
 float inQuad(float t) {
   return t * t;
 }
+float inQuart(float t) {
+  return t * t * t * t;
+}
 float outQuad(float t) {
   return outOf<inQuad>(t);
 }
@@ -146,6 +149,7 @@ Easing byName(const std::string& name) {
       {"linear", linear},
       {"inQuad", inQuad},
       {"outQuad", outQuad},
+      {"inQuart", inQuart},
       {"inOutQuad", inOutQuad},
       {"outInQuad", outInQuad},
       {"inCubic", inCubic},

@@ -13,6 +13,7 @@ namespace easing {
 float linear(float t);
 float inQuad(float t);
 float outQuad(float t);
+float inQuart(float t);
 float inOutQuad(float t);
 float outInQuad(float t);
 float inCubic(float t);

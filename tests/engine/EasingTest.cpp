@@ -21,6 +21,8 @@ TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
 TEST(Easing, ShapesOfTheNamedCurves) {
   EXPECT_FLOAT_EQ(easing::inOutQuad(0.5f), 0.5f);
   EXPECT_LT(easing::inQuad(0.25f), 0.25f);
+  EXPECT_FLOAT_EQ(easing::inQuart(0.5f), 0.0625f);
+  EXPECT_FLOAT_EQ(easing::inQuart(1), 1);
   EXPECT_GT(easing::outQuad(0.25f), 0.25f);
   EXPECT_LT(easing::inBack(0.2f), 0.0f);      // pulls back first
   EXPECT_GT(easing::outBack(0.8f), 1.0f);     // overshoots

@@ -1,15 +1,13 @@
-// The colourful road trip: kids driven off in the van of their colour.
+// The colourful road trip.
 
 #include "app/game/ActivityRecord.hpp"
-#include "app/scene/Colors/ColorRoadTripActivity.hpp"
 
 namespace app {
 
 std::vector<ActivityRecord> colorRoadTripRecords() {
   return {{.id = "colorful_road_trip_game",
            .scene = "scene.Colors.ColorRoadTripActivity",
-           .thumbnail = "assets/main_menu_ui/colorful_road_trip.png",
-           .makeScene = makeScene<ColorRoadTripActivity>}};
+           .thumbnail = "assets/main_menu_ui/colorful_road_trip.png"}};
 }
 
 }  // namespace app
