@@ -41,6 +41,10 @@ void AdventureScene::onControllerReport(const PhaseEvent& e) {
     });
     return;
   }
+  if (e.phase == RoundController::kNoRound) {
+    onHome();
+    return;
+  }
   onReport(e);
 }
 

@@ -5,6 +5,8 @@
 // reports goes to the navigation controller, which advances the level and has the controller
 // build the next round in place, or, after the last level, leaves for the menu. Hiding stops the
 // instruction and the controller, and the scene removes itself, so every visit starts afresh.
+// A controller whose table cannot build a round reports "no_round", and the scene leaves as the
+// home button does.
 //
 //   class FishAdventureActivity : public AdventureScene {
 //    public:

@@ -39,6 +39,10 @@ void RoundController::reportNextRound() {
   report(kNextRound);
 }
 
+void RoundController::reportNoRound() {
+  report(kNoRound);
+}
+
 bool RoundController::takeFirstRound() {
   bool was = firstRound_;
   firstRound_ = false;

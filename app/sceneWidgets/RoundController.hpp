@@ -28,6 +28,9 @@ struct RoundControllerDef {
 class RoundController : public WidgetGroup {
  public:
   static constexpr const char* kNextRound = "next_Round";
+  // The item table left too few usable records for a round: the scene ends the visit at the
+  // menu rather than leave a screen with nothing to play.
+  static constexpr const char* kNoRound = "no_round";
 
   // Builds and plays the next round in place; called by the scene's continuation.
   virtual void nextRound() = 0;
@@ -55,6 +58,7 @@ class RoundController : public WidgetGroup {
   // Reports a phase upward; nothing once stopped.
   void report(const std::string& phase);
   void reportNextRound();
+  void reportNoRound();
   // Clears the first-round flag; true when it was set (the how-to instruction is due).
   bool takeFirstRound();
 

@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -74,9 +75,11 @@ EngineOptions headless() {
 
 // Runs the generator from `manifest` into `out`; returns its exit code and puts what it printed in
 // `printed`.
-int runGenerator(const fs::path& manifest, const fs::path& out, std::string& printed) {
-  testsupport::ProgramRun run = testsupport::runProgram(
-      {PIMBOLO_ASSETGEN, "--manifest", manifest.string(), "--out", out.string()}, /*mergeErrors=*/true);
+int runGenerator(const fs::path& manifest, const fs::path& out, std::string& printed,
+                 const fs::path& tables = {}) {
+  std::vector<std::string> args{PIMBOLO_ASSETGEN, "--manifest", manifest.string(), "--out", out.string()};
+  if (!tables.empty()) args.insert(args.end(), {"--tables", tables.string()});
+  testsupport::ProgramRun run = testsupport::runProgram(args, /*mergeErrors=*/true);
   printed = run.output;
   return run.status;
 }
@@ -359,4 +362,143 @@ TEST(AssetGenerator, PacksTrimmedFramesAndRefusesASetThatDoesNotFit) {
   std::ofstream(dir / "manifest/test.json") << json{{"assets", {sheet({24, 24})}}}.dump();
   EXPECT_NE(runGenerator(dir / "manifest", dir / "out", printed), 0);
   EXPECT_NE(printed.find("'pack' do not fit in 24 x 24"), std::string::npos) << printed;
+}
+
+namespace {
+
+struct Rgba {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+Rgba loadRgba(const fs::path& file) {
+  Rgba out;
+  SDL_Surface* raw = IMG_Load(file.string().c_str());
+  if (!raw) return out;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  out.w = s->w;
+  out.h = s->h;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    out.px.insert(out.px.end(), row, row + s->w * 4);
+  }
+  SDL_FreeSurface(s);
+  return out;
+}
+
+}  // namespace
+
+// Pieces drawn with their centres at the picture's centre plus their offsets (rounded to the
+// pixel, as a renderer places them) rebuild the picture exactly, at 1x and @2x, for bands,
+// quadrants and offsets off the pixel grid; each canvas is centred on its offset, the @2x piece
+// is twice its size, and where two pieces meet one reaches across the straight cut with a knob.
+TEST(AssetGenerator, CutsPiecesThatRebuildTheirPicture) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "manifest");
+  fs::create_directories(dir / "resources");
+  struct Case {
+    const char* level;
+    json pos;
+  };
+  const std::vector<Case> cases = {
+      {"two", json::array({{{"x", 0}, {"y", -40}}, {{"x", 0}, {"y", 40}}})},
+      {"bands", json::array({{{"x", 0}, {"y", -53}}, {{"x", 0}, {"y", 0}}, {{"x", 0}, {"y", 53}}})},
+      {"quadrants", json::array({{{"x", -40}, {"y", -40}},
+                                 {{"x", 40}, {"y", -40}},
+                                 {{"x", -40}, {"y", 40}},
+                                 {{"x", 40}, {"y", 40}}})},
+      {"off_grid",
+       json::array({{{"x", -31}, {"y", -42.5}}, {{"x", 62.5}, {"y", -34.8}}, {{"x", 7.3}, {"y", 44}}})},
+  };
+  json table = json::object(), assets = json::array();
+  // A round, soft-edged picture with a gradient, so every pixel differs from its neighbours.
+  const json picture = {
+      {"recipe", "layers"},
+      {"size", {160, 160}},
+      {"layers",
+       {{{"recipe", "shape"},
+         {"shape", "circle"},
+         {"box", {8, 8, 144, 144}},
+         {"fill", {{"linear", {"#ff0000", "#0000ff"}}, {"angle", 30}}}},
+        {{"recipe", "shape"}, {"shape", "star"}, {"box", {40, 30, 80, 80}}, {"fill", "#ffee00c0"}}}}};
+  for (const auto& c : cases) {
+    table["game"][c.level] = {{"pos", c.pos}, {"soundId", "word_x"}};
+    json pic = picture;
+    pic["path"] = std::string("p/") + c.level + "/puzzle_complete.png";
+    assets.push_back(pic);
+    assets.push_back({{"path", std::string("p/") + c.level + "/piece_1.png"},
+                      {"recipe", "pieces"},
+                      {"source", pic["path"]},
+                      {"table", "t.json"},
+                      {"activity", "game"},
+                      {"level", c.level}});
+  }
+  std::ofstream(dir / "resources/t.json") << table.dump();
+  std::ofstream(dir / "manifest/test.json") << json{{"assets", assets}}.dump();
+  std::string printed;
+  ASSERT_EQ(runGenerator(dir / "manifest", dir / "out", printed, dir / "resources"), 0) << printed;
+
+  for (const auto& c : cases) {
+    for (int scale : {1, 2}) {
+      SCOPED_TRACE(std::string(c.level) + " at " + std::to_string(scale) + "x");
+      const std::string suffix = scale == 2 ? "@2x.png" : ".png";
+      const fs::path folder = dir / "out/p" / c.level;
+      Rgba whole = loadRgba(folder / ("puzzle_complete" + suffix));
+      ASSERT_EQ(whole.w, 160 * scale);
+      Rgba rebuilt{whole.w, whole.h, std::vector<uint8_t>(whole.px.size(), 0)};
+      int knobs = 0;
+      for (size_t i = 0; i < c.pos.size(); ++i) {
+        Rgba piece = loadRgba(folder / ("piece_" + std::to_string(i + 1) + suffix));
+        Rgba base = loadRgba(folder / ("piece_" + std::to_string(i + 1) + ".png"));
+        ASSERT_GT(piece.w, 0) << "piece " << i + 1;
+        EXPECT_EQ(piece.w, base.w * scale);
+        EXPECT_EQ(piece.h, base.h * scale);
+        const double cx = 80 + c.pos[i]["x"].get<double>(), cy = 80 + c.pos[i]["y"].get<double>();
+        const int L = static_cast<int>(std::floor(cx - base.w / 2.0 + 0.5)) * scale;
+        const int T = static_cast<int>(std::floor(cy - base.h / 2.0 + 0.5)) * scale;
+        EXPECT_LE(std::abs(L / scale + base.w / 2.0 - cx), 0.5);
+        EXPECT_LE(std::abs(T / scale + base.h / 2.0 - cy), 0.5);
+        int opaque = 0;
+        for (int v = 0; v < piece.h; ++v)
+          for (int u = 0; u < piece.w; ++u) {
+            const uint8_t* p = piece.at(u, v);
+            if (!p[3]) continue;
+            ++opaque;
+            const int x = L + u, y = T + v;
+            ASSERT_TRUE(x >= 0 && y >= 0 && x < whole.w && y < whole.h);
+            uint8_t* q = &rebuilt.px[(static_cast<size_t>(y) * whole.w + x) * 4];
+            EXPECT_EQ(q[3], 0) << "two pieces hold " << x << ", " << y;
+            std::copy(p, p + 4, q);
+            // Nearer another offset than its own: a knob reaching across the straight cut.
+            const double px = (x + 0.5) / scale - 80, py = (y + 0.5) / scale - 80;
+            const double own = std::hypot(px - c.pos[i]["x"].get<double>(), py - c.pos[i]["y"].get<double>());
+            for (size_t j = 0; j < c.pos.size(); ++j)
+              if (j != i &&
+                  std::hypot(px - c.pos[j]["x"].get<double>(), py - c.pos[j]["y"].get<double>()) < own - 2) {
+                ++knobs;
+                break;
+              }
+          }
+        EXPECT_GT(opaque, 0) << "piece " << i + 1;
+      }
+      EXPECT_GT(knobs, 0);
+      int differ = 0;
+      for (int y = 0; y < whole.h; ++y)
+        for (int x = 0; x < whole.w; ++x) {
+          const uint8_t *a = whole.at(x, y), *b = rebuilt.at(x, y);
+          if (a[3] != b[3] || (a[3] && !std::equal(a, a + 4, b))) ++differ;
+        }
+      EXPECT_EQ(differ, 0);
+    }
+  }
+
+  // New offsets cut the pieces again; a piece that would hold nothing fails the run, named.
+  table["game"]["two"]["pos"][1] = {{"x", 0}, {"y", 30}};
+  table["game"]["bands"]["pos"][2] = {{"x", 500}, {"y", 500}};
+  std::ofstream(dir / "resources/t.json") << table.dump();
+  EXPECT_NE(runGenerator(dir / "manifest", dir / "out", printed, dir / "resources"), 0);
+  EXPECT_NE(printed.find("p/bands/piece_1.png: piece 3 holds no pixel"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("8 entries, 2 made"), std::string::npos) << printed;
 }

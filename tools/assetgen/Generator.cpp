@@ -7,9 +7,9 @@
 namespace assetgen {
 namespace {
 
-const std::set<std::string> kPictureRecipes = {"character", "emoji", "silhouette", "outline",
-                                               "text",      "shape", "scene",      "layers",
-                                               "mask",      "sheet", "spinner",    "confetti"};
+const std::set<std::string> kPictureRecipes = {"character", "emoji",    "silhouette", "outline", "text",
+                                               "shape",     "scene",    "layers",     "mask",    "sheet",
+                                               "spinner",   "confetti", "pieces"};
 const std::set<std::string> kSoundRecipes = {"voice", "synth", "tones"};
 
 bool isPicture(const std::string& path) {
@@ -59,6 +59,14 @@ std::string writeSheetTable(const Entry& e, const Settings& s) {
 }  // namespace
 
 std::vector<std::string> outputsOf(const Entry& e) {
+  if (e.spec.value("recipe", "") == "pieces") {
+    std::vector<std::string> out;
+    for (const auto& f : pieceFiles(e.spec)) {
+      out.push_back(f);
+      if (e.spec.value("hidpi", true)) out.push_back(at2x(f));
+    }
+    return out;
+  }
   std::vector<std::string> out{e.path()};
   if (isPicture(e.path()) && e.spec.value("hidpi", true)) out.push_back(at2x(e.path()));
   if (e.spec.value("recipe", "") == "sheet" && e.spec.contains("table")) out.push_back(e.spec["table"]);
@@ -73,6 +81,20 @@ std::string validate(const Entry& e) {
   std::string recipe = s.value("recipe", "");
   if (isPicture(path)) {
     if (!kPictureRecipes.count(recipe)) return path + ": unknown picture recipe '" + recipe + "'";
+    if (recipe == "pieces") {
+      if (fs::path(path).filename() != "piece_1.png")
+        return path + ": a pieces entry is named for its first piece, piece_1.png";
+      if (!s.contains("source") || !s["source"].is_string() || !safeRelative(s["source"]) ||
+          !isPicture(s["source"]))
+        return path + ": pieces need the relative path of their picture as 'source'";
+      const json& pos = s.value("pos", json());
+      if (!pos.is_array() || pos.empty() || pos.size() > 64) return path + ": pieces need a list of offsets";
+      for (const auto& p : pos)
+        if (!p.is_object() || !p.contains("x") || !p.contains("y") || !p["x"].is_number() ||
+            !p["y"].is_number())
+          return path + ": every offset needs a number x and y";
+      return "";
+    }
     const json& size = s.value("size", json());
     if (!size.is_array() || size.size() != 2 || !size[0].is_number() || !size[1].is_number() ||
         size[0].get<double>() <= 0 || size[1].get<double>() <= 0 || size[0].get<double>() > 4096 ||
@@ -110,6 +132,7 @@ std::string generate(const Entry& e, const Settings& s) {
   const json& spec = e.spec;
   std::string path = e.path();
   if (isSound(path)) return makeSound(spec, s.out / path, s);
+  if (spec.value("recipe", "") == "pieces") return cutPieces(e, s);
   if (spec.value("recipe", "") == "sheet" && spec.value("pack", false)) return makePackedSheet(e, s);
   json picture = spec;
   if (spec.value("recipe", "") == "sheet") {

@@ -46,6 +46,13 @@ bool savePicture(const Canvas& c, const fs::path& file);
 // into the entry's size; the texture and its frame table are written.
 std::string makePackedSheet(const Entry& e, const Settings& s);
 
+// A "pieces" entry: its path is the first piece ("piece_1.png"); `source` names the finished
+// picture, which another entry makes, and `pos` (attached from the content table) the pieces'
+// offsets from its centre. pieceFiles lists the pieces it writes (without their @2x files);
+// cutPieces reads the picture's files and writes the pieces.
+std::vector<std::string> pieceFiles(const json& spec);
+std::string cutPieces(const Entry& e, const Settings& s);
+
 // Sounds.
 std::string makeSound(const json& spec, const fs::path& file, const Settings& s);
 

@@ -242,6 +242,33 @@ void drawShape(Canvas& dst, const json& L, const Box& b, float scale) {
     sdf = [=](float x, float y) { return sdRoundRect(x, y, cx, cy, b.w / 2, b.h / 2, r); };
   } else if (shape == "circle") {
     sdf = [=](float x, float y) { return sdEllipse(x, y, cx, cy, b.w / 2, b.h / 2); };
+  } else if (shape == "wave") {
+    // The box below a wavy top edge: a sine about `level` (units from the box's top) of the given
+    // amplitude and wavelength, shifted by `phase` (degrees).
+    const float level = L.value("level", 20.0f) * scale, amp = L.value("amplitude", 8.0f) * scale;
+    const float k = 2 * kPi / std::max(1.0f, L.value("wavelength", 200.0f) * scale);
+    const float phase = L.value("phase", 0.0f) * kPi / 180;
+    sdf = [=](float x, float y) {
+      const float top = b.y + level + amp * std::sin(k * (x - b.x) + phase);
+      return std::max(top - y, std::max(b.x - x, x - (b.x + b.w)));
+    };
+  } else if (shape == "cloud") {
+    // A puffy cloud filling the box: a flat-bottomed base and round puffs along its top.
+    struct Puff {
+      float x, y,
+          r;  // fractions of the box: centre x, centre y of the width and height, radius of the height
+    };
+    static const Puff puffs[] = {{0.2f, 0.64f, 0.34f},
+                                 {0.38f, 0.42f, 0.4f},
+                                 {0.6f, 0.36f, 0.36f},
+                                 {0.8f, 0.6f, 0.32f},
+                                 {0.5f, 0.66f, 0.33f}};
+    sdf = [=](float x, float y) {
+      float d = sdRoundRect(x, y, cx, b.y + b.h * 0.78f, b.w * 0.42f, b.h * 0.2f, b.h * 0.2f);
+      for (const Puff& p : puffs)
+        d = std::min(d, sdEllipse(x, y, b.x + b.w * p.x, b.y + b.h * p.y, b.h * p.r, b.h * p.r));
+      return d;
+    };
   } else {
     std::vector<std::array<float, 2>> pts;
     if (shape == "star") {

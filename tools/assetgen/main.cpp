@@ -61,6 +61,25 @@ std::string attachStrokes(json& spec, const fs::path& tables) {
   return "";
 }
 
+// Copies a level's piece offsets into its pieces entry: the `pos` list of level `level` of
+// activity `activity` in the content table `table` (a file of the tables folder).
+std::string attachOffsets(json& spec, const fs::path& tables) {
+  std::string table = spec.value("table", "");
+  json doc;
+  if (table.empty() || table.find("..") != std::string::npos || !readJson(tables / table, doc) ||
+      !doc.is_object())
+    return "cannot read the content table '" + table + "'";
+  const std::string activity = spec.value("activity", ""), level = spec.value("level", "");
+  const json* pos = nullptr;
+  if (doc.contains(activity) && doc[activity].is_object() && doc[activity].contains(level) &&
+      doc[activity][level].is_object() && doc[activity][level].contains("pos"))
+    pos = &doc[activity][level]["pos"];
+  if (!pos || !pos->is_array() || pos->empty())
+    return spec.value("path", "") + ": " + table + " has no offsets for " + activity + " " + level;
+  spec["pos"] = *pos;
+  return "";
+}
+
 void usage() {
   std::fprintf(stderr,
                "usage: pimbolo_assetgen --manifest DIR|FILE... --out DIR [--font-table FILE] [--tables DIR] "
@@ -158,6 +177,13 @@ int main(int argc, char** argv) {
     for (const auto& listed : doc.value("assets", json::array())) {
       // A character picture carries the strokes it is cut from, so a changed table is a changed entry.
       json spec = listed;
+      if (spec.is_object() && spec.value("recipe", "") == "pieces") {
+        if (std::string why = attachOffsets(spec, tables); !why.empty()) {
+          std::fprintf(stderr, "assetgen: %s: %s\n", f.filename().string().c_str(), why.c_str());
+          failed = true;
+          continue;
+        }
+      }
       if (spec.is_object() && spec.contains("strokeTable")) {
         if (std::string why = attachStrokes(spec, tables); !why.empty()) {
           std::fprintf(stderr, "assetgen: %s: %s\n", f.filename().string().c_str(), why.c_str());
@@ -186,6 +212,28 @@ int main(int argc, char** argv) {
       for (const auto& out : outputsOf(e)) owner[out] = e.where;
       entries.push_back(std::move(e));
     }
+  }
+
+  // Pieces are cut from a picture that another entry makes: they carry its entry, so that a
+  // changed picture cuts them again, and they are cut once every other entry is made.
+  {
+    std::map<std::string, const json*> byPath;
+    for (const auto& e : entries) byPath[e.path()] = &e.spec;
+    std::vector<Entry> kept;
+    for (auto& e : entries) {
+      if (e.spec.value("recipe", "") == "pieces") {
+        auto it = byPath.find(e.spec.value("source", ""));
+        if (it == byPath.end()) {
+          std::fprintf(stderr, "assetgen: %s: %s: no entry makes its picture %s\n", e.where.c_str(),
+                       e.path().c_str(), e.spec.value("source", "").c_str());
+          failed = true;
+          continue;
+        }
+        e.spec["sourceEntry"] = *it->second;
+      }
+      kept.push_back(std::move(e));
+    }
+    entries = std::move(kept);
   }
 
   std::error_code ec;
@@ -227,30 +275,41 @@ int main(int argc, char** argv) {
   }
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
-  std::atomic<size_t> nextJob{0};
+  // Pictures and sounds first, then the pieces cut from those pictures.
+  std::stable_partition(todo.begin(), todo.end(),
+                        [&](const auto& t) { return entries[t.first].spec.value("recipe", "") != "pieces"; });
+  const size_t firstPieces = static_cast<size_t>(
+      std::find_if(todo.begin(), todo.end(),
+                   [&](const auto& t) { return entries[t.first].spec.value("recipe", "") == "pieces"; }) -
+      todo.begin());
   std::mutex m;
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < std::min<size_t>(jobs, todo.size()); ++t) {
-    pool.emplace_back([&] {
-      for (size_t j; (j = nextJob++) < todo.size();) {
-        const Entry& e = entries[todo[j].first];
-        std::string err;
-        try {
-          err = generate(e, settings);
-        } catch (const std::exception& ex) {
-          err = ex.what();
+  auto runJobs = [&](size_t from, size_t to) {
+    std::atomic<size_t> nextJob{from};
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < std::min<size_t>(jobs, to - from); ++t) {
+      pool.emplace_back([&] {
+        for (size_t j; (j = nextJob++) < to;) {
+          const Entry& e = entries[todo[j].first];
+          std::string err;
+          try {
+            err = generate(e, settings);
+          } catch (const std::exception& ex) {
+            err = ex.what();
+          }
+          std::lock_guard<std::mutex> lock(m);
+          if (err.empty()) {
+            next[e.path()] = todo[j].second;
+          } else {
+            std::fprintf(stderr, "assetgen: %s: %s: %s\n", e.where.c_str(), e.path().c_str(), err.c_str());
+            failed = true;
+          }
         }
-        std::lock_guard<std::mutex> lock(m);
-        if (err.empty()) {
-          next[e.path()] = todo[j].second;
-        } else {
-          std::fprintf(stderr, "assetgen: %s: %s: %s\n", e.where.c_str(), e.path().c_str(), err.c_str());
-          failed = true;
-        }
-      }
-    });
-  }
-  for (auto& t : pool) t.join();
+      });
+    }
+    for (auto& t : pool) t.join();
+  };
+  runJobs(0, firstPieces);
+  runJobs(firstPieces, todo.size());
 
   json outputs = json::array();
   for (const auto& [out, file] : owner) outputs.push_back(out);

@@ -34,6 +34,9 @@ for r in P['onOffImages']:
     sizes.setdefault(r['off'], (r.get('offWidth', r['width']), r.get('offHeight', r['height'])))
 for r in P['interactiveImages']:
     if 'brokenImage' in r: sizes.setdefault(r['brokenImage'], (r['brokenWidth'], r['brokenHeight']))
+    for key, wk, hk in [('zoomImage', 'zoomImageWidth', 'zoomImageHeight'), ('drawingImage', 'drawingImageWidth', 'drawingImageHeight'),
+                        ('soupImage', 'soupWidth', 'soupHeight'), ('potBackImage', 'potBackWidth', 'potBackHeight')]:
+        if key in r: sizes.setdefault(r[key], (r.get(wk, r['width']), r.get(hk, r['height'])))
 
 WOOD = lin('#c98b52', '#a86a36'); WHITE = lin('#ffffff', '#e4e8ec'); STEEL = lin('#e8edf2', '#aab4bf')
 def cabinet(w, h, doors):
@@ -55,6 +58,28 @@ def table(w, h):
     return [rect([0, 0, w, h * 0.22], lin('#d39a60', '#b57a40'), 10, stroke='#7a4b24', strokeWidth=2),
             rect([w * 0.06, h * 0.2, w * 0.05, h * 0.8], '#8e5a2c', 4), rect([w * 0.89, h * 0.2, w * 0.05, h * 0.8], '#8e5a2c', 4)]
 transparent = [rect([0, 0, 10, 10], '#00000000')]
+
+def cup(w, h, colour):
+    return [rect([w * 0.66, h * 0.25, w * 0.34, h * 0.45], '#00000000', 6, stroke=colour, strokeWidth=3),
+            rect([0, 0, w * 0.8, h], colour, 5), rect([w * 0.06, h * 0.06, w * 0.68, h * 0.14], '#ffffff99', 3)]
+def bowl(w, h, a, b, rim):
+    return [poly([[0, h * 0.25], [w, h * 0.25], [w * 0.8, h], [w * 0.2, h]], lin(a, b)), circle([0, 0, w, h * 0.5], rim)]
+def pack(w, h, colour, e):
+    return [rect([0, h * 0.1, w, h * 0.9], lin(colour, colour), 4), poly([[0, h * 0.12], [w * 0.25, 0], [w * 0.5, h * 0.12], [w * 0.75, 0], [w, h * 0.12]], colour),
+            rect([w * 0.1, h * 0.3, w * 0.8, h * 0.55], '#ffffffdd', 4), emoji(e, [w * 0.15, h * 0.33, w * 0.7, w * 0.7])]
+def tin(w, h, a, b):
+    return [rect([0, h * 0.04, w, h * 0.92], lin(a, b, 0), 4), rect([w * 0.05, 0, w * 0.9, h * 0.08], '#c9ced4', 2), rect([w * 0.05, h * 0.92, w * 0.9, h * 0.08], '#c9ced4', 2),
+            rect([w * 0.2, h * 0.35, w * 0.6, h * 0.3], '#ffffffcc', 3)]
+def bottle(w, h, body, cap):
+    return [rect([w * 0.28, 0, w * 0.44, h * 0.1], cap, 2), rect([w * 0.3, h * 0.08, w * 0.4, h * 0.16], '#f1f5f8'),
+            rect([0, h * 0.22, w, h * 0.78], lin(body, '#e3eaf0'), 7, stroke='#c4d0da', strokeWidth=1.5), rect([w * 0.1, h * 0.48, w * 0.8, h * 0.28], cap, 3)]
+def paper(w, h):
+    return [rect([0, 0, w, h], '#ffffff', 3, stroke='#c8ced4', strokeWidth=1.5), rect([w * 0.1, h * 0.08, w * 0.8, h * 0.04], '#e3e8ee')]
+def pencil(w, h, colour):
+    return [rect([0, h * 0.14, w, h * 0.78], colour, 1), rect([0, h * 0.9, w, h * 0.1], '#f4a9a8', 1),
+            poly([[0, h * 0.15], [w / 2, 0], [w, h * 0.15]], '#f3d3a1'), poly([[w * 0.3, h * 0.05], [w / 2, 0], [w * 0.7, h * 0.05]], '#333333')]
+def sticker(w, h, e):
+    return [circle([0, 0, w, h], '#ffffff', stroke='#e0e0e0', strokeWidth=2), emoji(e, [w * 0.14, h * 0.14, w * 0.72, h * 0.72])]
 pics = {
  'BottomKitchenSetShadow.png': lambda w, h: shadow(w, h),
  'Dustbin01.png': lambda w, h: [rect([6, 8, w - 12, h - 8], lin('#7cc576', '#4e9a48'), 8), rect([0, 0, w, 14], '#3d7d38', 6), emoji('♻️', [w * 0.3, h * 0.38, w * 0.4, w * 0.4])],
@@ -62,7 +87,7 @@ pics = {
  'BottomSelfSet2.png': lambda w, h: cabinet(w, h, 1),
  'BottomSelfSet3.png': lambda w, h: cabinet(w, h, 2),
  'Refrigerator.png': lambda w, h: [rect([0, 0, w, h], lin('#f7fbff', '#cdd9e4'), 12, stroke='#8ea2b4', strokeWidth=3), rect([8, 10, w - 16, h - 20], '#dfe9f1', 8),
-                                   rect([10, h * 0.2, w - 20, 5], '#b5c6d4'), rect([10, h * 0.4, w - 20, 5], '#b5c6d4'), rect([10, h * 0.6, w - 20, 5], '#b5c6d4'), rect([10, h * 0.83, w - 20, 5], '#b5c6d4')],
+                                   ] + [rect([10, h / 2 + top, w - 20, 6], '#b5c6d4') for top in (-60, -3, 62, 140)],
  'Left-Shadow.png': lambda w, h: shadow(w, h),
  'LeftShelf.png': lambda w, h: shelf(w, h), 'LeftShelf1.png': lambda w, h: shelf(w, h),
  'RightShelf.png': lambda w, h: shelf(w, h), 'RightShelf1.png': lambda w, h: shelf(w, h),
@@ -120,6 +145,38 @@ pics = {
  'Bowl02.png': lambda w, h: [poly([[0, h * 0.25], [w, h * 0.25], [w * 0.8, h], [w * 0.2, h]], lin('#f58fb8', '#d95d8f')), circle([0, 0, w, h * 0.5], '#ffb9d4')],
  'broken_bowl1.png': lambda w, h: [poly([[0, h], [w * 0.4, h * 0.3], [w * 0.45, h]], '#2f7bc4'), poly([[w * 0.5, h], [w * 0.7, h * 0.2], [w, h]], '#5aa9f0')],
  'broken_bowl2.png': lambda w, h: [poly([[0, h], [w * 0.4, h * 0.3], [w * 0.45, h]], '#d95d8f'), poly([[w * 0.5, h], [w * 0.7, h * 0.2], [w, h]], '#f58fb8')],
+ # the authored objects
+ 'Pan.png': lambda w, h: [rect([w * 0.62, h * 0.3, w * 0.38, h * 0.22], '#4a3526', 3), circle([0, 0, w * 0.64, h], lin('#5b6169', '#2f3338')), circle([w * 0.06, h * 0.12, w * 0.52, h * 0.5], '#7d848c')],
+ 'Kattle.png': lambda w, h: [poly([[w * 0.78, h * 0.55], [w, h * 0.3], [w * 0.95, h * 0.25], [w * 0.72, h * 0.45]], '#c0392b'),
+                             circle([w * 0.08, h * 0.25, w * 0.72, h * 0.75], lin('#ff7a6b', '#d64534')), rect([w * 0.22, 0, w * 0.44, h * 0.26], '#00000000', 8, stroke='#6b2a20', strokeWidth=3),
+                             rect([w * 0.36, h * 0.18, w * 0.16, h * 0.1], '#6b2a20', 3)],
+ 'Pot.png': lambda w, h: [rect([0, h * 0.28, w * 0.1, h * 0.12], '#555b63', 2), rect([w * 0.9, h * 0.28, w * 0.1, h * 0.12], '#555b63', 2),
+                          rect([w * 0.08, h * 0.2, w * 0.84, h * 0.8], lin('#f07f3c', '#c85a1e'), 8), rect([w * 0.06, h * 0.16, w * 0.88, h * 0.1], '#ffad76', 4)],
+ 'PotBack.png': lambda w, h: [circle([w * 0.06, 0, w * 0.88, h], '#8a3e14')],
+ 'PotSoup.png': lambda w, h: [circle([0, 0, w, h], lin('#ffb347', '#e8892b')), circle([w * 0.2, h * 0.2, w * 0.15, h * 0.4], '#7cc576'), circle([w * 0.6, h * 0.3, w * 0.12, h * 0.35], '#ff6b5c')],
+ 'PotLid.png': lambda w, h: [circle([0, h * 0.35, w, h * 0.65], lin('#ffad76', '#e07a3c')), rect([w * 0.4, 0, w * 0.2, h * 0.45], '#555b63', 3)],
+ 'Cup1.png': lambda w, h: cup(w, h, '#ff8fb1'), 'Cup2.png': lambda w, h: cup(w, h, '#7cc6f0'), 'Cup3.png': lambda w, h: cup(w, h, '#ffd54f'),
+ 'Plate.png': lambda w, h: [circle([0, 0, w, h], lin('#ffffff', '#dfe6ec')), circle([w * 0.18, h * 0.18, w * 0.64, h * 0.5], '#f4f7fa'), circle([0, 0, w, h], '#00000000', stroke='#b8c4ce', strokeWidth=1.5)],
+ 'Bowl03.png': lambda w, h: bowl(w, h, '#7cd67a', '#4fae4c', '#b3f0b0'), 'Bowl04.png': lambda w, h: bowl(w, h, '#ffd54f', '#e8a820', '#ffe99a'),
+ 'FingerChips.png': lambda w, h: pack(w, h, '#e53935', '🍟'), 'PotatoFood.png': lambda w, h: pack(w, h, '#8d6e63', '🥔'), 'CornFood.png': lambda w, h: pack(w, h, '#43a047', '🌽'),
+ 'Glass.png': lambda w, h: [rect([w * 0.08, 0, w * 0.84, h], '#e8f6ff88', 5, stroke='#9cc7e0', strokeWidth=2), rect([w * 0.2, h * 0.08, w * 0.12, h * 0.7], '#ffffffaa', 2)],
+ 'TinGreen.png': lambda w, h: tin(w, h, '#7ed957', '#3f9b2c'), 'TinRed.png': lambda w, h: tin(w, h, '#ff5a6e', '#c4162e'),
+ 'TinDark.png': lambda w, h: tin(w, h, '#e53935', '#7f1010'), 'TinBlue.png': lambda w, h: tin(w, h, '#5c8de0', '#27458f'),
+ 'MilkBottle.png': lambda w, h: bottle(w, h, '#ffffff', '#4fc3f7'), 'MilkBottle1.png': lambda w, h: bottle(w, h, '#ffffff', '#f48fb1'),
+ 'SauceBottle.png': lambda w, h: [rect([w * 0.3, 0, w * 0.4, h * 0.16], '#ffffff', 2), rect([w * 0.18, h * 0.14, w * 0.64, h * 0.14], '#e53935', 3),
+                                  rect([0, h * 0.26, w, h * 0.74], lin('#ff5a3c', '#c62828'), 6), rect([w * 0.12, h * 0.48, w * 0.76, h * 0.26], '#fff3e0', 3), emoji('🍅', [w * 0.22, h * 0.49, w * 0.56, w * 0.56])],
+ 'Apple.png': lambda w, h: [emoji('🍎', [0, 0, w, h])], 'Banana.png': lambda w, h: [emoji('🍌', [0, 0, w, h])], 'Grapes.png': lambda w, h: [emoji('🍇', [0, 0, w, h])],
+ 'Lemon.png': lambda w, h: [emoji('🍋', [0, 0, w, h])], 'Mango.png': lambda w, h: [emoji('🥭', [0, 0, w, h])], 'Pear.png': lambda w, h: [emoji('🍐', [0, 0, w, h])],
+ 'Pomegranate.png': lambda w, h: [circle([w * 0.04, h * 0.14, w * 0.92, h * 0.86], lin('#e8485c', '#a8182e')), poly([[w * 0.36, h * 0.2], [w * 0.42, 0], [w * 0.5, h * 0.12], [w * 0.58, 0], [w * 0.64, h * 0.2]], '#a8182e'),
+                                  circle([w * 0.24, h * 0.34, w * 0.2, h * 0.16], '#ff8a9a')],
+ 'WatermelonFruit.png': lambda w, h: [emoji('🍉', [0, 0, w, h])],
+ 'DrawingPaper.png': paper, 'DrawingPaperZoom.png': paper,
+ 'Drawing1.png': lambda w, h: [emoji('🐱', [0, 0, w, h])], 'Drawing2.png': lambda w, h: [emoji('🚗', [0, 0, w, h])], 'Drawing3.png': lambda w, h: [emoji('🌼', [0, 0, w, h])],
+ 'Drawing4.png': lambda w, h: [emoji('🏠', [0, 0, w, h])], 'Drawing5.png': lambda w, h: [emoji('🐟', [0, 0, w, h])],
+ 'Pencil1.png': lambda w, h: pencil(w, h, '#e53935'), 'Pencil2.png': lambda w, h: pencil(w, h, '#1e88e5'),
+ 'Pencil3.png': lambda w, h: pencil(w, h, '#43a047'), 'Pencil4.png': lambda w, h: pencil(w, h, '#fdd835'),
+ 'Sticker_cat.png': lambda w, h: sticker(w, h, '🐱'), 'Sticker_watermelon.png': lambda w, h: sticker(w, h, '🍉'), 'Sticker_tree.png': lambda w, h: sticker(w, h, '🌳'),
+ 'Sticker_ship.png': lambda w, h: sticker(w, h, '🚢'), 'Sticker_camposs.png': lambda w, h: sticker(w, h, '🧭'),
 }
 missing = [n for n in sizes if n not in pics]
 assert not missing, missing

@@ -228,9 +228,127 @@ rest += [
  {'id': 'fishAnim', 'name': 'fishAnim', 'zIndex': 3, 'x': 578, 'y': 262, 'sequence': seq_once('cooking', 1, 30, 6000)},
  {'id': 'chickenLegAnim', 'name': 'chickenLegAnim', 'zIndex': 3, 'x': 578, 'y': 262, 'sequence': seq_once('cooking', 1, 30, 6000)},
 ]
+# Six glasses of drink stand in the fridge, three on its top shelf and three on its lowest, seen
+# while its door is open.
 for i in range(6):
-    rest.append({'id': 'glass0%d' % (i + 1), 'name': 'glass0%dAnim' % (i + 1), 'zIndex': 3, 'x': 770 + 40 * i, 'y': 570, 'isVisible': True,
-                 'isFillable': True, 'sequence': seq_once('normal', 2, 9, 1500)})
+    rest.append({'id': 'glass0%d' % (i + 1), 'name': 'glass0%dAnim' % (i + 1), 'zIndex': 3, 'x': 1030 + 40 * (i % 3),
+                 'y': 227.5 if i < 3 else 427.5, 'isVisible': False, 'parentId': 'refregratorDoor',
+                 'action': 'onVisibleChangeAccordingToParent', 'isFillable': True, 'sequence': seq_once('normal', 2, 9, 1500)})
 doc['sprites'] = doc['sprites'] + rest
 open(ROOT + '/resources/sceneWidgets/Kitchen/KitchenParameters.json', 'w').write(json.dumps(doc, indent=1) + "\n")
 print(len(doc['sprites']), 'sprites;', len({r['name'] for r in doc['sprites']}), 'sheets used')
+
+# The interactive objects after the six given ones: where each rests, what it shows and what its
+# touches do. Shelf lines (where a resting object's foot stands): the upper left shelf 147, the lower
+# shelves 206, the upper right shelf 152, the counter right of the stove 309, the dining table 590,
+# the sill under the window 337.
+sprites_by_id = {r['id']: r for r in doc['sprites']}
+def obj(id_, name, w, h, x, y, **k):
+    r = {'id': id_, 'name': name, 'width': w, 'height': h, 'x': x, 'y': y}; r.update(k); return r
+def ends(*pairs):
+    return {'touchEndParentIds': [p for p, _ in pairs], 'touchEndActions': [a for _, a in pairs]}
+def rotates(parents, action):
+    return {'touchRotateParentIds': list(parents), 'touchRotateActions': [action] * len(parents)}
+def foot(h, line): return line - h / 2
+vessels = ['fillingCup01', 'fillingCup02', 'fillingCup03', 'fillingBowl01', 'fillingBowl02', 'fillingBowl03', 'fillingBowl04'] + \
+          ['fillingGlass0%d' % i for i in range(1, 7)]
+def follow(sprite_id, leader, dx, dy):
+    """Places a riding sprite's home at its leader's offset and returns the follower entry."""
+    sp = sprites_by_id[sprite_id]; sp['x'] = leader['x'] + dx; sp['y'] = leader['y'] + dy
+    e = {'id': sprite_id}
+    if dx: e['deltaX'] = dx
+    if dy: e['deltaY'] = dy
+    return e
+def drops(id_, x, y):
+    r = {'id': id_, 'name': 'coffeeDropAnim', 'zIndex': 4, 'x': x, 'y': y, 'isVisible': False,
+         'sequence': {'name': 'normal', 'start': 1, 'count': 10, 'time': 600, 'loopCount': 0}}
+    doc['sprites'].append(r); sprites_by_id[id_] = r
+    return r
+more_objects = []
+# The stove: the pan on the pan burner, the kettle on the kettle burner; the pot and its lid on the
+# left counter under the lower shelf. Each frees its burner when picked up and stands on a burner let go over it.
+burners = {'touchBeganAction': ['makePanBurnerFree', 'makeKattleBurnerFree']}
+pan = obj('pan', 'Pan.png', 84, 22, 599, 282, placedOnPanBurner=True, finalRotation=0, **burners,
+          **ends(('stove2', 'placedOnPanStove'), ('stove1', 'placedOnKattleStove')))
+kattle = obj('kattle', 'Kattle.png', 52, 48, 670, 279, placedOnKattleBurner=True, finalRotation=0, **burners,
+             **ends(('stove1', 'placedOnKattleStove'), ('stove2', 'placedOnPanStove')))
+pan['attachedWith'] = [follow('panSteam', pan, -21, -82)]
+kattle['attachedWith'] = [follow('kattleSteam', kattle, 20, -79)]
+pot = obj('pot', 'Pot.png', 66, 46, 470, foot(46, 245), finalRotation=0, **burners,
+          potBackImage='PotBack.png', potBackWidth=66, potBackHeight=16, potBackY=-18,
+          soupImage='PotSoup.png', soupWidth=54, soupHeight=12, soupX=0, soupY=-16,
+          **ends(('self1', 'putBackAnimation'), ('stove2', 'placedOnPanStove'), ('stove1', 'placedOnKattleStove')))
+potLid = obj('potLid', 'PotLid.png', 60, 16, 534, foot(16, 245), finalRotation=0, touchBeganAction='makePotTopFree',
+             **ends(('self1', 'putBackAnimation'), ('pot', 'putIntoPotTopAction')))
+more_objects += [pan, kattle, pot, potLid]
+# The dining table: three cups, two plates, two bowls and the three foods; the drinks pour into
+# the cups and bowls, the foods into the two shelf bowls' fillings.
+table_line = 590
+for i, (x, name) in enumerate(zip([455, 495, 535], ['Cup1.png', 'Cup2.png', 'Cup3.png'])):
+    cup = obj('cup%d' % (i + 1), name, 30, 26, x, foot(26, table_line), finalRotation=0, **ends(('table1', 'putBackAnimation')))
+    cup['attachedWith'] = [follow('fillingCup0%d' % (i + 1), cup, -3, -3.5)]
+    more_objects.append(cup)
+for i, x in enumerate([595, 800]):
+    more_objects.append(obj('plate%d' % (i + 1), 'Plate.png', 58, 14, x, foot(14, table_line), finalRotation=0,
+                            **ends(('table1', 'putBackAnimation'))))
+for i, (x, name) in enumerate(zip([870, 926], ['Bowl03.png', 'Bowl04.png'])):
+    bowl = obj('bowle%d' % (i + 3), name, 52, 37, x, foot(37, table_line), finalRotation=0, **ends(('table1', 'putBackAnimation')))
+    bowl['attachedWith'] = [follow('fillingBowl0%d' % (i + 3), bowl, 0, -16.5)]
+    more_objects.append(bowl)
+for x, id_, name, fillings in [(975, 'fingerChips', 'FingerChips.png', ['fingerFilling', 'fingerFilling01']),
+                               (1007, 'potatoFood', 'PotatoFood.png', ['potatoFilling', 'potatoFilling01']),
+                               (1039, 'cornFood', 'CornFood.png', ['cornFilling', 'cornFilling01'])]:
+    more_objects.append(obj(id_, name, 28, 38, x, foot(38, table_line), finalRotation=0, **rotates(fillings, 'sauceRotation'),
+                            **ends(('table1', 'putBackAnimation'), (fillings[0], 'touchEndRotate'))))
+# Six glasses on the upper right shelf, each carrying its pouring target.
+for i in range(6):
+    g = obj('glass%d' % (i + 1), 'Glass.png', 34, 46, 755 + 36 * i, foot(46, 152), finalRotation=0,
+            **ends(('rightShelf', 'putBackAnimation')))
+    g['attachedWith'] = [follow('fillingGlass0%d' % (i + 1), g, 0, -1.75)]
+    more_objects.append(g)
+# The lower left shelf: four tins, two milk bottles and the sauce; each pours into a vessel held over it.
+for x, id_, name, w, h in [(320, 'dewTinPack', 'TinGreen.png', 22, 38), (346, 'stingTinPack', 'TinRed.png', 22, 38),
+                           (372, 'cokeTinPack', 'TinDark.png', 22, 38), (398, 'redBullTinPack', 'TinBlue.png', 22, 38),
+                           (430, 'milkBottle', 'MilkBottle.png', 24, 48), (460, 'milkBottle1', 'MilkBottle1.png', 24, 48)]:
+    r = obj(id_, name, w, h, x, foot(h, 206), finalRotation=0, **rotates(vessels, 'onParentAction'),
+            **ends(('leftShelf1', 'putBackAnimation'), ('fillingCup01', 'touchEndRotate')))
+    d = drops(id_ + 'Drop', x - 14, foot(h, 206) + 26)
+    r['attachedWith'] = [{'id': d['id'], 'deltaX': -14, 'deltaY': 26}]
+    more_objects.append(r)
+more_objects.append(obj('sauceBottle', 'SauceBottle.png', 22, 50, 496, foot(50, 206), finalRotation=0,
+                        **rotates(['sauceDropAnim05', 'sauceDropAnim06'], 'sauceRotation'),
+                        **ends(('leftShelf1', 'putBackAnimation'), ('sauceDropAnim05', 'touchEndRotate'))))
+# The eight fruits, four on the lower right shelf (the mixer stands at its right end) and four
+# beside the bowls on the upper left shelf: each goes into the juicer, onto a plate or into the pot.
+fruits = [('apple', 'Apple.png', 'appleJuice'), ('banana', 'Banana.png', 'bananaJuice'), ('grapes', 'Grapes.png', 'grapeJuice'),
+          ('lemon', 'Lemon.png', 'lemonJuice'), ('mango', 'Mango.png', 'mangoJuice'), ('pear', 'Pear.png', 'peeJuice'),
+          ('pomegranate', 'Pomegranate.png', 'pomoJuice'), ('watermelonFruit', 'WatermelonFruit.png', 'watermelonJuice')]
+for i, (id_, name, juice) in enumerate(fruits):
+    x, line, shelf = (750 + 26 * i, 206, 'rightShelf1') if i < 4 else (440 + 28 * (i - 4), 147, 'leftShelf')
+    more_objects.append(obj(id_, name, 28, 28, x, foot(28, line), finalRotation=0, juiceId=juice,
+                            **ends((shelf, 'putBackAnimation'), ('pot', 'putIntoPotAction'),
+                                   ('plate1', 'putIntoPlateAction'), ('plate2', 'putIntoPlateAction'))))
+# The juice glasses other than the apple's get drops of their own, as the apple's has.
+for r in list(doc['sprites']):
+    if r.get('isJuice') and r['id'] != 'appleJuice':
+        d = drops(r['id'].replace('Juice', 'DropAnim'), r['x'] - 35, r['y'] + 28)
+        r['attachedWith'] = [{'id': d['id'], 'deltaX': -35, 'deltaY': 28}]
+# Five drawing papers lean on the sill under the window, in front of the curtain; picked up, a paper shows large, and laid
+# on a wall spot it stays so. The four pencils stand in their holder between its two pictures.
+for i, (x, drawing) in enumerate(zip([1318, 1352, 1386, 1420, 1454], ['Drawing1.png', 'Drawing2.png', 'Drawing3.png', 'Drawing4.png', 'Drawing5.png'])):
+    more_objects.append(obj('drawing_paper%d' % (i + 1), 'DrawingPaper.png', 28, 38, x, foot(38, 337), zIndex=5, finalRotation=0,
+                            zoomImage='DrawingPaperZoom.png', zoomImageWidth=45, zoomImageHeight=61,
+                            drawingImage=drawing, drawingImageWidth=22, drawingImageHeight=22,
+                            touchBeganAction='showZoomedImage', **ends(('table2', 'hideZoomedImage'))))
+for i, x in enumerate([1521, 1527, 1533, 1539]):
+    more_objects.append(obj('pencil%d' % (i + 1), 'Pencil%d.png' % (i + 1), 6, 58, x, 292 - 4 * (i % 2),
+                            **ends(('pencilsHolder', 'putBackAnimation'))))
+# The stickers sit on the closed fridge door, hidden while it stands open; let go over the fridge a
+# sticker stays where it is put, elsewhere it drops to the floor.
+for id_, x, y in [('cat', 1030, 196), ('watermelon', 1084, 204), ('tree', 1030, 398), ('ship', 1086, 404), ('camposs', 1056, 452)]:
+    more_objects.append(obj(id_, 'Sticker_%s.png' % id_, 34, 34, x, y, zIndex=5, finalRotation=0,
+                            parentId='refregratorDoor', action='onReverseVisibleChangeAccordingToParent',
+                            **ends(('refrigerator', 'updateActiveBodyOnBounds'))))
+doc['interactiveImages'] = doc['interactiveImages'] + more_objects
+open(ROOT + '/resources/sceneWidgets/Kitchen/KitchenParameters.json', 'w').write(json.dumps(doc, indent=1) + "\n")
+print(len(doc['interactiveImages']), 'interactive;', len(doc['sprites']), 'sprites')

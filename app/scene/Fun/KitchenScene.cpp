@@ -2,6 +2,7 @@
 
 #include "app/Geometry.hpp"
 #include "app/Services.hpp"
+#include "app/sceneWidgets/Kitchen/InteractiveObject.hpp"
 #include "app/sceneWidgets/Kitchen/KitchenScenePaths.hpp"
 #include "app/sceneWidgets/Kitchen/OnOffButton.hpp"
 #include "app/sceneWidgets/Kitchen/PaintPapersModule.hpp"
@@ -25,6 +26,12 @@ ActivitySceneParams form() {
   p.contentStarts = ContentStart::OnCreate;
   p.home = HomeAction::FirstParentGame;
   return p;
+}
+
+bool isStickerId(const std::string& id) {
+  for (const char* s : {"cat", "watermelon", "tree", "ship", "camposs"})
+    if (id == s) return true;
+  return false;
 }
 
 std::vector<engine::Point> box(float x1, float y1, float x2, float y2) {
@@ -142,6 +149,33 @@ void KitchenScene::buildObjects() {
       def.elements = DinoUtility::createPhysicsBodyPrms(r.shapes);
       o->body = world_->addBody(o, def);
     }
+  }
+  for (const KitchenRecord& r : params.getInteractiveImages()) {
+    auto o = std::make_shared<InteractiveObject>(rt, r);
+    place(*o);
+    register_(o);
+    o->setSticker(isStickerId(r.id));
+    const DinoUtility::CollisionFilter filter =
+        o->isSticker() ? DinoUtility::CollisionFilter{kStickerCategory, kStickerMask}
+                       : DinoUtility::CollisionFilter{kInteractiveCategory, kInteractiveMask};
+    physics::BodyDef def;
+    def.ownerId = r.id;
+    def.fixedRotation = true;
+    def.enabled = false;  // resting until first let go
+    def.elements = DinoUtility::createPhysicsBodyPrms(r.shapes, filter);
+    if (!r.shapes) {
+      // One box over the main picture.
+      physics::ElementDef box;
+      box.boxWidth = o->pictureWidth();
+      box.boxHeight = o->pictureHeight();
+      box.density = 10;
+      box.friction = 1;
+      box.bounce = 0;
+      box.category = filter.categoryBits;
+      box.mask = filter.maskBits;
+      def.elements.push_back(box);
+    }
+    o->body = world_->addBody(o, def);
   }
   for (const KitchenRecord& r : params.getOnOffImages()) {
     auto b = std::make_shared<OnOffButton>(rt, r);

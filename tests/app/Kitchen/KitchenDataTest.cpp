@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "app/sceneWidgets/Kitchen/KitchenParameters.hpp"
@@ -201,4 +202,92 @@ TEST(KitchenData, PolygonsBecomeBodyElementsAndNoShapesNone) {
   EXPECT_EQ(elements[0].mask, 3);
   EXPECT_EQ(app::DinoUtility::createPhysicsBodyPrms(shapes)[0].mask, 0xFFFF);
   EXPECT_TRUE(app::DinoUtility::createPhysicsBodyPrms(std::nullopt).empty());
+}
+
+TEST(KitchenData, TheAuthoredObjectsAreThereWithWhatTheirActionsNeed) {
+  KitchenLists l = readQuietly(shipped(), false);
+  // The ids the scene and the handlers name.
+  for (const char* id : {"pan",
+                         "kattle",
+                         "pot",
+                         "potLid",
+                         "plate1",
+                         "plate2",
+                         "drawing_paper1",
+                         "drawing_paper5",
+                         "pencil1",
+                         "pencil4",
+                         "cat",
+                         "watermelon",
+                         "tree",
+                         "ship",
+                         "camposs",
+                         "fingerChips",
+                         "potatoFood",
+                         "cornFood",
+                         "dewTinPack",
+                         "stingTinPack",
+                         "cokeTinPack",
+                         "redBullTinPack",
+                         "milkBottle",
+                         "milkBottle1",
+                         "sauceBottle"})
+    EXPECT_NE(find(l.interactiveImages, id), nullptr) << id;
+  EXPECT_TRUE(find(l.interactiveImages, "pan")->row.value("placedOnPanBurner", false));
+  EXPECT_TRUE(find(l.interactiveImages, "kattle")->row.value("placedOnKattleBurner", false));
+
+  // Each fruit names a juice glass of the juicer; the eight glasses are all named.
+  std::set<std::string> juices;
+  for (const auto& r : l.interactiveImages) {
+    if (!r.row.contains("juiceId")) continue;
+    const KitchenRecord* glass = find(l.sprites, r.row["juiceId"].get<std::string>());
+    ASSERT_NE(glass, nullptr) << r.id;
+    EXPECT_TRUE(glass->row.value("isJuice", false)) << r.id;
+    juices.insert(glass->id);
+  }
+  EXPECT_EQ(juices.size(), 8u);
+
+  // Every pourer reaches the thirteen vessels and carries drops; every vessel rides on a vessel.
+  const std::vector<std::string> vessels = {
+      "fillingCup01",   "fillingCup02",   "fillingCup03",   "fillingBowl01",  "fillingBowl02",
+      "fillingBowl03",  "fillingBowl04",  "fillingGlass01", "fillingGlass02", "fillingGlass03",
+      "fillingGlass04", "fillingGlass05", "fillingGlass06"};
+  std::vector<const KitchenRecord*> pourers;
+  for (const char* id :
+       {"dewTinPack", "stingTinPack", "cokeTinPack", "redBullTinPack", "milkBottle", "milkBottle1"})
+    pourers.push_back(find(l.interactiveImages, id));
+  for (const auto& r : l.sprites)
+    if (r.row.value("isJuice", false)) pourers.push_back(&r);
+  ASSERT_EQ(pourers.size(), 14u);
+  for (const KitchenRecord* p : pourers) {
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->touchRotateParentIds, vessels) << p->id;
+    for (const auto& a : p->touchRotateActions) EXPECT_EQ(a, "onParentAction") << p->id;
+    ASSERT_EQ(p->attachedWith.size(), 1u) << p->id;
+    EXPECT_EQ(find(l.sprites, p->attachedWith[0].id)->name, "coffeeDropAnim") << p->id;
+  }
+  std::map<std::string, std::string> leaderOf;
+  for (auto* list : {&l.interactiveImages, &l.sprites})
+    for (const auto& r : *list)
+      for (const auto& f : r.attachedWith) leaderOf[f.id] = r.id;
+  for (const auto& v : vessels) EXPECT_TRUE(leaderOf.count(v)) << v;
+
+  // A follower's home is its leader's place at the offset, so nothing jumps at the first frame.
+  for (auto* list : {&l.interactiveImages, &l.sprites})
+    for (const auto& leader : *list)
+      for (const auto& f : leader.attachedWith) {
+        const KitchenRecord* follower = find(l.sprites, f.id);
+        ASSERT_NE(follower, nullptr) << f.id;
+        EXPECT_NEAR(*follower->x, *leader.x + f.deltaX, 0.01) << leader.id << " " << f.id;
+        EXPECT_NEAR(*follower->y, *leader.y + f.deltaY, 0.01) << leader.id << " " << f.id;
+      }
+
+  // The pictures an object shows besides its main one have manifest entries.
+  const std::set<std::string> pictures = manifestPictures();
+  for (const auto& r : l.interactiveImages)
+    for (const char* key : {"zoomImage", "drawingImage", "soupImage", "potBackImage"})
+      if (r.row.contains(key)) {
+        EXPECT_TRUE(pictures.count("assets/kitchen_game/" + r.row[key].get<std::string>()))
+            << r.id << " " << key;
+      }
 }

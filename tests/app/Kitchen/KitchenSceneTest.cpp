@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/scene/Fun/KitchenScene.hpp"
+#include "app/sceneWidgets/Kitchen/InteractiveObject.hpp"
 #include "app/sceneWidgets/Kitchen/OnOffButton.hpp"
 #include "app/sceneWidgets/Kitchen/PaintPapersModule.hpp"
 #include "app/utilities/test.hpp"
@@ -47,7 +48,7 @@ TEST(KitchenScene, OpensFromTheMenuWithEveryObjectInItsLayerAndTheLightOff) {
   Kitchen k;
   KitchenScene* s = k.scene();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->registry().getObjects().size(), 49u + 15u + 5u + 61u);  // no sprite needs leaving out
+  EXPECT_EQ(s->registry().getObjects().size(), 49u + 55u + 15u + 5u + 74u);  // no row needs leaving out
   // zIndex 1 to 4 name a layer group; anything else sits in the object group above them.
   EXPECT_EQ(k.object("bottomShadow")->parent(), &s->layer(1));
   EXPECT_EQ(k.object("sink")->parent(), &s->layer(2));
@@ -244,4 +245,67 @@ TEST(KitchenScene, TheDeveloperToolsOutlineEveryBody) {
   EXPECT_EQ(dev.run("physicsDebug"), "");
   k.h.advance(100);
   EXPECT_FALSE(k.scene()->world().debugLayer());
+}
+
+TEST(KitchenScene, InteractiveObjectsRestAtTheirPlacesWithTheirBodiesOff) {
+  Kitchen k;
+  k.h.advance(2000);  // a resting object stays put while the world steps
+  size_t count = 0;
+  for (const auto& o : k.scene()->registry().getObjects()) {
+    auto* obj = dynamic_cast<app::kitchen::InteractiveObject*>(o.get());
+    if (!obj) continue;
+    ++count;
+    EXPECT_EQ(obj->x, obj->record().x.value()) << obj->id;
+    EXPECT_EQ(obj->y, obj->record().y.value()) << obj->id;
+    ASSERT_TRUE(obj->body) << obj->id;
+    EXPECT_FALSE(obj->body->enabled()) << obj->id;
+    ASSERT_TRUE(obj->image()) << obj->id;
+    EXPECT_TRUE(obj->image()->isVisible) << obj->id;
+    const int z = obj->zIndex();
+    EXPECT_EQ(obj->parent(), z >= 1 && z <= 4 ? &k.scene()->layer(z) : &k.scene()->objectGroup()) << obj->id;
+  }
+  EXPECT_EQ(count, 55u);
+  for (const char* id : {"cat", "watermelon", "tree", "ship", "camposs"})
+    EXPECT_TRUE(k.object(id)->isSticker()) << id;
+  EXPECT_FALSE(k.object("watermelonFruit")->isSticker());
+
+  // The pot's pictures from back to front: its back wall, the soup (hidden), the pot itself.
+  auto* pot = dynamic_cast<app::kitchen::InteractiveObject*>(k.object("pot"));
+  ASSERT_TRUE(pot && pot->potBackImage() && pot->soupImage());
+  EXPECT_LT(pot->indexOf(pot->potBackImage().get()), pot->indexOf(pot->soupImage().get()));
+  EXPECT_LT(pot->indexOf(pot->soupImage().get()), pot->indexOf(pot->image().get()));
+  EXPECT_FALSE(pot->soupImage()->isVisible);
+  pot->showSoupImage();
+  EXPECT_TRUE(pot->soupImage()->isVisible);
+  // A paper's enlarged picture waits hidden and its drawing unseen; a bowl's broken picture hidden.
+  auto* paper = dynamic_cast<app::kitchen::InteractiveObject*>(k.object("drawing_paper3"));
+  ASSERT_TRUE(paper && paper->zoomImage() && paper->drawingImage());
+  EXPECT_FALSE(paper->zoomImage()->isVisible);
+  EXPECT_EQ(paper->drawingImage()->alpha, 0);
+  auto* bowl = dynamic_cast<app::kitchen::InteractiveObject*>(k.object("bowleBlue"));
+  ASSERT_TRUE(bowl && bowl->brokenImage());
+  EXPECT_FALSE(bowl->brokenImage()->isVisible);
+  EXPECT_EQ(bowl->finalRotation, 0);
+  EXPECT_EQ(dynamic_cast<app::kitchen::InteractiveObject*>(k.object("knife"))->finalRotation, 90);
+  // The pencils stand between the holder's back and front pictures.
+  KitchenScene* s = k.scene();
+  EXPECT_EQ(k.object("pencil1")->parent(), &s->layer(3));
+  EXPECT_EQ(k.object("pencilsHolderBack")->parent(), &s->layer(2));
+  EXPECT_EQ(k.object("pencilsHolder")->parent(), &s->layer(4));
+}
+
+TEST(KitchenScene, TheFridgeDoorSwapsTheStickersOnItForWhatStandsInside) {
+  Kitchen k;
+  const char* stickers[] = {"cat", "watermelon", "tree", "ship", "camposs"};
+  const char* inside[] = {"glass01", "glass03", "glass06", "tray", "eggAnim02"};
+  for (const char* id : stickers) EXPECT_TRUE(k.object(id)->isVisible) << id;
+  for (const char* id : inside) EXPECT_FALSE(k.object(id)->isVisible) << id;
+  ASSERT_TRUE(k.h.tap("refregratorDoor"));
+  for (const char* id : stickers) EXPECT_FALSE(k.object(id)->isVisible) << id;
+  for (const char* id : inside) EXPECT_TRUE(k.object(id)->isVisible) << id;
+  for (const char* id : stickers) EXPECT_FALSE(k.object(id)->body->enabled()) << id;
+  k.h.advance(500);
+  ASSERT_TRUE(k.h.tap("refregratorDoor"));
+  for (const char* id : stickers) EXPECT_TRUE(k.object(id)->isVisible) << id;
+  for (const char* id : inside) EXPECT_FALSE(k.object(id)->isVisible) << id;
 }

@@ -63,3 +63,35 @@ TEST(EveryScreenAssets, SplashMenuGateParentsAndEveryActivityDrawWithNothingMiss
     guard.check();
   }
 }
+
+TEST(EveryScreenAssets, TheFunAdventuresDrawARoundWithNothingMissing) {
+  // Every cloud (or bubble) is tapped until the round is won, drawing all the while: the star
+  // bursts, the fruits on board and the sailing out are drawn too.
+  struct Screen {
+    const char* id;
+    const char* scene;
+    std::vector<std::string> taps;
+    engine::Ms untilPlay;
+  };
+  const Screen screens[] = {
+      {"aqua_boat_adventure_game",
+       "scene.Fun.AquaBoatAdventureActivity",
+       {"cloud_1", "cloud_2", "cloud_3"},
+       7200},
+  };
+  for (const Screen& sc : screens) {
+    SCOPED_TRACE(sc.id);
+    Harness h;
+    testsupport::NoMissingAssets guard(h.files());
+    h.toMenu();
+    ASSERT_TRUE(h.tapAndSettle(sc.id));
+    ASSERT_EQ(h.scene(), sc.scene);
+    for (engine::Ms t = 0; t < sc.untilPlay; t += 400) drawNow(h, 1);
+    for (const std::string& id : sc.taps) {
+      h.tap(id);
+      drawNow(h, 1);
+    }
+    drawNow(h, 16);
+    guard.check();
+  }
+}

@@ -25,6 +25,10 @@ class ProbeController : public app::RoundController {
     return std::shared_ptr<ProbeController>(new ProbeController(c, std::move(d)));
   }
   void start() override {
+    if (noRound) {
+      reportNoRound();
+      return;
+    }
     playInstruction("welcome_to_the_road_trip");
     tasks().timer(1000, [this] { nextRound(); });
   }
@@ -45,6 +49,7 @@ class ProbeController : public app::RoundController {
   }
   int built = 0;
   bool instructed = false;
+  static inline bool noRound = false;  // as a controller whose table is too short
 
  private:
   ProbeController(const app::WidgetContext& c, app::RoundControllerDef d)
@@ -166,5 +171,15 @@ TEST(AdventureFrame, HomeDuringTheRewardLeavesAtOnceWithNothingLeftUnderTheContr
   EXPECT_EQ(f.h.audio().plays().size(), plays);
   EXPECT_EQ(rt.liveCountsUnder(*c).total(), 0u);
   EXPECT_EQ(c->tasks().live(), 0u);
+  EXPECT_EQ(f.h.s().GAMESLIST->getGameById("car_wash_game")->getCurrentLevel(), 1);
+}
+
+TEST(AdventureFrame, AControllerThatCannotBuildARoundEndsTheVisitAtTheMenu) {
+  Fixture f(3);
+  ProbeController::noRound = true;
+  const bool reached = f.h.tapAndSettle("car_wash_game") && f.h.advanceUntilScene("scene.MainScrollMenu");
+  ProbeController::noRound = false;
+  ASSERT_TRUE(reached);
+  EXPECT_EQ(f.scene(), nullptr);
   EXPECT_EQ(f.h.s().GAMESLIST->getGameById("car_wash_game")->getCurrentLevel(), 1);
 }
