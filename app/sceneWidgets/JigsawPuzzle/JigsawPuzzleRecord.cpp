@@ -1,6 +1,7 @@
 // The jigsaw puzzles, one activity per subject.
 
 #include "app/game/ActivityRecord.hpp"
+#include "app/scene/JigsawPuzzleActivity.hpp"
 
 namespace app {
 
@@ -11,7 +12,10 @@ std::vector<ActivityRecord> jigsawPuzzleRecords() {
         "colours_jigsaw_puzzle_game", "fruits_jigsaw_puzzle_game", "first_word_jigsaw_puzzle_game",
         "parts_of_body_jigsaw_puzzle_game", "shapes_jigsaw_puzzle_game", "transport_jigsaw_puzzle_game",
         "vegetables_jigsaw_puzzle_game"})
-    records.push_back({.id = id, .scene = "scene.JigsawPuzzleActivity", .thumbnail = thumbnailByRule(id)});
+    records.push_back({.id = id,
+                       .scene = "scene.JigsawPuzzleActivity",
+                       .thumbnail = thumbnailByRule(id),
+                       .makeScene = makeScene<JigsawPuzzleActivity>});
   return records;
 }
 
