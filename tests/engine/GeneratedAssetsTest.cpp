@@ -95,6 +95,18 @@ TEST(GeneratedAssets, EveryManifestEntryIsInTheResourceFolderAtItsSize) {
     ASSERT_TRUE(fs::is_regular_file(kGenerated / path));
     EXPECT_GT(fs::file_size(kGenerated / path), 0u);
     if (!isPicture(path)) continue;
+    if (e.value("recipe", "") == "pieces") {
+      // Pieces take the size they need; the first stands for the level here (every piece of every
+      // level is checked against its picture by the jigsaw's own tests).
+      SDL_Surface* one = IMG_Load((kGenerated / path).string().c_str());
+      SDL_Surface* two = IMG_Load((kGenerated / at2x(path)).string().c_str());
+      ASSERT_TRUE(one && two);
+      EXPECT_EQ(two->w, 2 * one->w);
+      EXPECT_EQ(two->h, 2 * one->h);
+      SDL_FreeSurface(one);
+      SDL_FreeSurface(two);
+      continue;
+    }
     std::vector<std::pair<std::string, int>> files{{path, 1}};
     if (e.value("hidpi", true)) files.push_back({at2x(path), 2});
     for (const auto& [file, scale] : files) {
@@ -187,7 +199,10 @@ TEST(GeneratedAssets, EveryManifestPictureDrawsWithoutAMissingReport) {
   for (const auto& entry : manifestEntries()) {
     std::string path = entry.value("path", "");
     if (!isPicture(path)) continue;
-    auto img = make<Image>(&e.stage(), path, entry["size"][0].get<float>(), entry["size"][1].get<float>());
+    auto size = entry.contains("size")
+                    ? std::pair<int, int>{entry["size"][0].get<int>(), entry["size"][1].get<int>()}
+                    : imageFileSize(files, path).value_or(std::pair<int, int>{1, 1});
+    auto img = make<Image>(&e.stage(), path, float(size.first), float(size.second));
     img->setPosition(300, 300);
   }
   e.render();
