@@ -120,12 +120,16 @@ std::string validate(const Entry& e) {
     }
     return "";
   }
+  if (fs::path(path).extension() == ".zip") {
+    if (recipe != "zip") return path + ": unknown archive recipe '" + recipe + "'";
+    return validateStoryZip(s);
+  }
   if (isSound(path)) {
     if (!kSoundRecipes.count(recipe)) return path + ": unknown sound recipe '" + recipe + "'";
     if (recipe == "voice" && s.value("text", "").empty()) return path + ": a voice needs a text";
     return "";
   }
-  return path + ": only .png, .jpg, .mp3 and .caf assets can be generated";
+  return path + ": only .png, .jpg, .mp3, .caf and .zip assets can be generated";
 }
 
 std::string generate(const Entry& e, const Settings& s) {
@@ -133,6 +137,7 @@ std::string generate(const Entry& e, const Settings& s) {
   std::string path = e.path();
   if (isSound(path)) return makeSound(spec, s.out / path, s);
   if (spec.value("recipe", "") == "pieces") return cutPieces(e, s);
+  if (spec.value("recipe", "") == "zip") return makeStoryZip(e, s);
   if (spec.value("recipe", "") == "sheet" && spec.value("pack", false)) return makePackedSheet(e, s);
   json picture = spec;
   if (spec.value("recipe", "") == "sheet") {

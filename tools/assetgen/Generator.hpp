@@ -56,6 +56,10 @@ std::string cutPieces(const Entry& e, const Settings& s);
 // Sounds.
 std::string makeSound(const json& spec, const fs::path& file, const Settings& s);
 
+// The "zip" recipe: a demo story archive (StoryZip.cpp).
+std::string validateStoryZip(const json& spec);
+std::string makeStoryZip(const Entry& e, const Settings& s);
+
 // Writes through a temporary name in the same folder, then renames.
 bool writeFileAtomic(const fs::path& file, const std::string& data);
 

@@ -168,17 +168,20 @@ std::vector<float> synthTones(const json& spec) {
   return out;
 }
 
+// MP3s are 44.1 kHz at 128 kbit/s unless the entry names its own "rate" and "bitrate".
 std::string encode(const fs::path& wav, const fs::path& file, const std::vector<std::string>& effects,
-                   const Settings& s) {
+                   const json& spec, const Settings& s) {
   fs::path tmp = file;
   tmp += ".part";
   std::vector<std::string> args{"sox", "-R", wav.string()};
   if (file.extension() == ".caf")
     args.insert(args.end(), {"-t", "caf", tmp.string()});
   else
-    args.insert(args.end(), {"-t", "mp3", "-C", "128", tmp.string()});
+    args.insert(args.end(), {"-t", "mp3", "-C", std::to_string(spec.value("bitrate", 128)), tmp.string()});
   args.insert(args.end(), effects.begin(), effects.end());
-  for (const char* e : {"rate", "44100", "norm", "-1"}) args.push_back(e);
+  for (const std::string& e : {std::string("rate"), std::to_string(spec.value("rate", 44100)),
+                               std::string("norm"), std::string("-1")})
+    args.push_back(e);
   std::string err = run(args, scratch(s, ".log"));
   std::error_code ec;
   if (err.empty()) fs::rename(tmp, file, ec);
@@ -226,7 +229,7 @@ std::string makeSound(const json& spec, const fs::path& file, const Settings& s)
   } else {
     err = "unknown sound recipe '" + recipe + "'";
   }
-  if (err.empty()) err = encode(wav, file, effects, s);
+  if (err.empty()) err = encode(wav, file, effects, spec, s);
   fs::remove(wav, ec);
   return err;
 }
