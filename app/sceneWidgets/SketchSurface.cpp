@@ -14,7 +14,24 @@ PicturePart::PicturePart(const engine::Files& files, engine::Fonts& fonts, float
   id = "drawing_surface_" + std::to_string(def.maskId);
   auto base = engine::make<engine::Image>(this, def.basePicture, def.width, def.height);
   base->id = "drawing_surface_base";
-  if (!def.maskPicture.empty()) setMask(std::make_shared<engine::Mask>(files, def.maskPicture));
+  if (!def.maskPicture.empty()) {
+    auto mask = std::make_shared<engine::Mask>(files, def.maskPicture);
+    // A mask of another pixel size (a @2x picture, a user's asset pack) is stretched to the surface.
+    if (mask->usable()) {
+      mask->xScale = def.width / mask->width();
+      mask->yScale = def.height / mask->height();
+    }
+    setMask(mask);
+  }
+}
+
+std::shared_ptr<engine::Image> PicturePart::createNewMaskedImage(engine::Color colour) {
+  // The surface's own mask clips everything on it, the fill included, so the fill needs none of
+  // its own.
+  auto fill = engine::make<engine::Image>(this, def_.basePicture, def_.width, def_.height);
+  fill->id = "fill_layer";
+  fill->tint = colour;
+  return fill;
 }
 
 std::shared_ptr<engine::PaintLayer> PicturePart::createNewSnapshot(float width, float height) {
@@ -48,6 +65,7 @@ void SketchPad::removeSurface(int maskId) {
   if (touch_.focus(0) == it->second.get()) touch_.setFocus(nullptr);
   it->second->removeSelf();
   surfaces_.erase(it);
+  filling_ = false;
   if (stroking_) {
     stroking_ = false;
     layer_.reset();
@@ -69,9 +87,24 @@ void SketchPad::draw(float x, float y, float size, const std::string& tool, engi
   dabs_.push_back({x, y, tint, size});
 }
 
+engine::Color SketchPad::currentColour() const {
+  if (def_.colour)
+    if (std::optional<engine::Color> c = def_.colour()) return *c;
+  return def_.penColor;
+}
+
+float SketchPad::currentSize() const {
+  if (def_.size)
+    if (std::optional<float> s = def_.size(); s && *s > 0) return *s;
+  return def_.brushSize;
+}
+
 bool SketchPad::handleTouch(PicturePart& surface, const engine::TouchEvent& e) {
   engine::Point local = surface.contentToLocal(e.x, e.y);
   const bool focused = touch_.focus(e.id) == &surface;
+  // The colour and the size are asked anew at every event, so a picker's change applies at once.
+  const engine::Color colour = currentColour();
+  const float size = currentSize();
   switch (e.phase) {
     case engine::TouchEvent::Began: {
       touch_.setFocus(surface.shared_from_this(), e.id);
@@ -79,10 +112,11 @@ bool SketchPad::handleTouch(PicturePart& surface, const engine::TouchEvent& e) {
       redo_.clear();
       last_ = local;
       stroking_ = paints(tool_);
+      filling_ = tool_ == kFillTool;
       layer_.reset();
       if (stroking_) {
         layer_ = surface.createNewSnapshot(surface.surfaceWidth(), surface.surfaceHeight());
-        draw(local.x, local.y, def_.brushSize, tool_, def_.penColor, *layer_);
+        draw(local.x, local.y, size, tool_, colour, *layer_);
       }
       prevPoint_ = {e.x, e.y};
       break;
@@ -96,7 +130,7 @@ bool SketchPad::handleTouch(PicturePart& surface, const engine::TouchEvent& e) {
         if (d > 0) {
           const float ux = dx / d, uy = dy / d;
           for (int i = 1; static_cast<float>(i) <= d; ++i)
-            draw(local.x + i * ux, local.y + i * uy, def_.brushSize, tool_, def_.penColor, *layer_);
+            draw(local.x + i * ux, local.y + i * uy, size, tool_, colour, *layer_);
         }
       }
       last_ = local;
@@ -107,10 +141,22 @@ bool SketchPad::handleTouch(PicturePart& surface, const engine::TouchEvent& e) {
     case engine::TouchEvent::Cancelled: {
       if (!focused) break;
       touch_.setFocus(nullptr, e.id);
-      if (stroking_ && layer_) undo_.push_back({surface.maskId(), std::move(dabs_), tool_, layer_});
+      if (stroking_ && layer_) {
+        undo_.push_back({.maskId = surface.maskId(),
+                         .penData = std::move(dabs_),
+                         .drawType = tool_,
+                         .newSnapRef = layer_});
+      } else if (filling_) {
+        // The fill goes on the surface where the touch began, wherever it ends.
+        undo_.push_back({.maskId = surface.maskId(),
+                         .drawType = kFillTool,
+                         .color = colour,
+                         .maskedImage = surface.createNewMaskedImage(colour)});
+      }
       dabs_.clear();
       layer_.reset();
       stroking_ = false;
+      filling_ = false;
       break;
     }
   }
@@ -122,6 +168,7 @@ void SketchPad::undo() {
   StrokeRecord r = std::move(undo_.back());
   undo_.pop_back();
   if (r.newSnapRef) r.newSnapRef->removeSelf();
+  if (r.maskedImage) r.maskedImage->removeSelf();
   redo_.push_back(std::move(r));
 }
 
@@ -131,11 +178,19 @@ void SketchPad::redo() {
   redo_.pop_back();
   PicturePart* s = surface(r.maskId);
   if (!s) return;
+  if (r.drawType == kFillTool) {
+    undo_.push_back({.maskId = r.maskId,
+                     .drawType = kFillTool,
+                     .color = r.color,
+                     .maskedImage = s->createNewMaskedImage(r.color)});
+    return;
+  }
   dabs_.clear();
   auto layer = s->createNewSnapshot(s->surfaceWidth(), s->surfaceHeight());
   for (const PenDab& p : r.penData)
     draw(p.x, p.y, p.brushimageSize > 0 ? p.brushimageSize : def_.brushSize, r.drawType, p.color, *layer);
-  undo_.push_back({r.maskId, std::move(dabs_), r.drawType, layer});
+  undo_.push_back(
+      {.maskId = r.maskId, .penData = std::move(dabs_), .drawType = r.drawType, .newSnapRef = layer});
   dabs_.clear();
 }
 

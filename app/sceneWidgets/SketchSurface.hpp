@@ -19,9 +19,17 @@
 // Only the white of a surface's mask takes touches and shows paint; a stroke that runs off it
 // keeps its dabs but shows only inside. Layers store only the pixels painted (PaintLayer), so a
 // short stroke costs its bounding box, not a whole board.
+//
+// With the fill tool a touch paints nothing while it lasts; its end puts a fill on top of the
+// surface where it began: the surface's own picture, tinted with the colour, which shares the
+// picture's texture and holds no pixels of its own. A pad may be given sources for the colour and
+// the dab size, asked at every touch event (the colouring screen's pickers); without them it uses
+// its def's.
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +38,7 @@
 
 namespace engine {
 class Files;
+class Image;
 class Fonts;
 class TouchInput;
 }  // namespace engine
@@ -38,6 +47,7 @@ namespace app {
 
 inline constexpr const char* kPenTool = "pen_tool";
 inline constexpr const char* kEraseTool = "erase_tool";
+inline constexpr const char* kFillTool = "fill_tool";
 
 // One brush picture painted.
 struct PenDab {
@@ -46,12 +56,14 @@ struct PenDab {
   float brushimageSize = 12;        // edge of the square brush picture, units
 };
 
-// One stroke of the undo and redo stacks.
+// One action of the undo and redo stacks: a pen or eraser stroke, or a fill.
 struct StrokeRecord {
-  int maskId = 1;                                  // the surface it was drawn on
-  std::vector<PenDab> penData;                     // in the order painted
-  std::string drawType;                            // kPenTool or kEraseTool
-  std::shared_ptr<engine::PaintLayer> newSnapRef;  // the stroke's layer
+  int maskId = 1;                                    // the surface it was drawn on
+  std::vector<PenDab> penData{};                     // in the order painted (strokes)
+  std::string drawType{};                            // kPenTool, kEraseTool or kFillTool
+  std::shared_ptr<engine::PaintLayer> newSnapRef{};  // the stroke's layer
+  engine::Color color{1, 0, 0, 1};                   // the fill's colour
+  std::shared_ptr<engine::Image> maskedImage{};      // the fill's layer
 };
 
 struct PicturePartDef {
@@ -73,6 +85,9 @@ class PicturePart : public engine::Group {
   float surfaceHeight() const { return def_.height; }
   // A new, empty layer of that size on top of the surface.
   std::shared_ptr<engine::PaintLayer> createNewSnapshot(float width, float height);
+  // A fill on top of the surface: its base picture at its size, tinted (multiplied) by colour and
+  // clipped by the surface's mask. It shares the picture's texture.
+  std::shared_ptr<engine::Image> createNewMaskedImage(engine::Color colour);
 
  private:
   const engine::Files& files_;
@@ -87,6 +102,10 @@ struct SketchPadDef {
   float minimumMove = 0;                             // a move must exceed it (0: any movement)
   engine::Color penColor{0, 0, 0, 1};
   std::string tool = kPenTool;  // the tool at start
+  // Asked at every touch event when given; nothing (or a size <= 0) falls back to penColor and
+  // brushSize.
+  std::function<std::optional<engine::Color>()> colour;
+  std::function<std::optional<float>()> size;
 };
 
 class SketchPad {
@@ -103,7 +122,7 @@ class SketchPad {
   void removeSurface(int maskId);
   PicturePart* surface(int maskId) const;
 
-  // Any tool but the pen and the eraser paints and records nothing.
+  // Any tool but the pen, the eraser and the fill paints and records nothing.
   void setTool(std::string tool) { tool_ = std::move(tool); }
   const std::string& tool() const { return tool_; }
 
@@ -126,6 +145,8 @@ class SketchPad {
  private:
   bool handleTouch(PicturePart& surface, const engine::TouchEvent& e);
   static bool paints(const std::string& tool) { return tool == kPenTool || tool == kEraseTool; }
+  engine::Color currentColour() const;
+  float currentSize() const;
 
   engine::TouchInput& touch_;
   SketchPadDef def_;
@@ -137,6 +158,7 @@ class SketchPad {
   engine::Point last_{0, 0};       // last local point
   engine::Point prevPoint_{0, 0};  // content point of the stroke's previous touch (prevEvent)
   bool stroking_ = false;
+  bool filling_ = false;  // a fill touch in progress
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

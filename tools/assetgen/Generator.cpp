@@ -7,9 +7,9 @@
 namespace assetgen {
 namespace {
 
-const std::set<std::string> kPictureRecipes = {"character", "emoji",    "silhouette", "outline", "text",
-                                               "shape",     "scene",    "layers",     "mask",    "sheet",
-                                               "spinner",   "confetti", "pieces"};
+const std::set<std::string> kPictureRecipes = {"character", "emoji",    "silhouette", "outline",  "text",
+                                               "shape",     "scene",    "layers",     "mask",     "sheet",
+                                               "spinner",   "confetti", "pieces",     "colouring"};
 const std::set<std::string> kSoundRecipes = {"voice", "synth", "tones"};
 
 bool isPicture(const std::string& path) {
@@ -70,6 +70,8 @@ std::vector<std::string> outputsOf(const Entry& e) {
   std::vector<std::string> out{e.path()};
   if (isPicture(e.path()) && e.spec.value("hidpi", true)) out.push_back(at2x(e.path()));
   if (e.spec.value("recipe", "") == "sheet" && e.spec.contains("table")) out.push_back(e.spec["table"]);
+  if (e.spec.value("recipe", "") == "colouring")
+    for (auto& f : colouringOutputs(e.spec)) out.push_back(f);
   return out;
 }
 
@@ -100,6 +102,12 @@ std::string validate(const Entry& e) {
         size[0].get<double>() <= 0 || size[1].get<double>() <= 0 || size[0].get<double>() > 4096 ||
         size[1].get<double>() > 4096)
       return path + ": size must be [width, height] in content units";
+    if (recipe == "colouring") {
+      if (std::string why = validateColouring(s); !why.empty()) return path + ": " + why;
+      for (const auto& f : colouringOutputs(s))
+        if (!safeRelative(f)) return path + ": its folder must be a relative path inside the resource folder";
+      return "";
+    }
     if (recipe == "sheet") {
       if (!s.contains("table") || !s["table"].is_string() || !safeRelative(s["table"]))
         return path + ": a sheet needs a relative 'table' path for its frame table";
@@ -139,6 +147,7 @@ std::string generate(const Entry& e, const Settings& s) {
   if (spec.value("recipe", "") == "pieces") return cutPieces(e, s);
   if (spec.value("recipe", "") == "zip") return makeStoryZip(e, s);
   if (spec.value("recipe", "") == "sheet" && spec.value("pack", false)) return makePackedSheet(e, s);
+  if (spec.value("recipe", "") == "colouring") return makeColouring(e, s);
   json picture = spec;
   if (spec.value("recipe", "") == "sheet") {
     // A sheet is a stack of frames, each drawn in its own rectangle.

@@ -53,6 +53,11 @@ std::string makePackedSheet(const Entry& e, const Settings& s);
 std::vector<std::string> pieceFiles(const json& spec);
 std::string cutPieces(const Entry& e, const Settings& s);
 
+// A "colouring" entry: its outline, part pictures and masks from one set of regions.
+std::vector<std::string> colouringOutputs(const json& spec);
+std::string validateColouring(const json& spec);
+std::string makeColouring(const Entry& e, const Settings& s);
+
 // Sounds.
 std::string makeSound(const json& spec, const fs::path& file, const Settings& s);
 

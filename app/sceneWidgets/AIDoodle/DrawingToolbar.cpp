@@ -21,7 +21,7 @@ ToolbarButton::ToolbarButton(ToolbarButtonDef def) : def_(std::move(def)), selec
 void ToolbarButton::reloadState() {
   if (selected_ && def_.isTickButton) {
     if (tick_) return;
-    tick_ = engine::make<engine::Image>(this, kTick, kTickSize, kTickSize);
+    tick_ = engine::make<engine::Image>(this, def_.tick, def_.tickSize, def_.tickSize);
     tick_->id = def_.id + "_tick";
     tick_->setPosition(def_.x + def_.width / 2 - 12, def_.y + def_.height / 2 - 12);
   } else if (tick_) {

@@ -30,13 +30,13 @@ struct ToolbarButtonDef {
   std::function<void()> listener;  // a press of the unselected button
   bool isSelected = false;
   bool isTickButton = false;
+  std::string tick = "assets/ai_doodle/tick.png";  // shown at tickSize x tickSize
+  float tickSize = 30;
 };
 
 // One button picture and, while shown, its tick over the lower right corner.
 class ToolbarButton : public engine::Group {
  public:
-  static constexpr const char* kTick = "assets/ai_doodle/tick.png";
-  static constexpr float kTickSize = 30;
   explicit ToolbarButton(ToolbarButtonDef def);
   // Sets the state without redrawing.
   void setSelected(bool on) { selected_ = on; }

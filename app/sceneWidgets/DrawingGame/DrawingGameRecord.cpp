@@ -1,6 +1,8 @@
 // Colouring pictures, chosen on its own level map.
 
 #include "app/game/ActivityRecord.hpp"
+#include "app/scene/Colors/ColorDrawingActivity.hpp"
+#include "app/scene/Colors/ColorDrawingLevelSelection.hpp"
 
 namespace app {
 
@@ -9,7 +11,8 @@ std::vector<ActivityRecord> drawingGameRecords() {
            .scene = "scene.Colors.ColorDrawingActivity",
            .mapScene = "scene.Colors.ColorDrawingLevelSelection",
            .thumbnail = "assets/main_menu_ui/color_drawing.png",
-           .makeScene = standInActivityWithoutRounds}};
+           .makeScene = makeScene<ColorDrawingActivity>,
+           .makeMapScene = makeScene<ColorDrawingLevelSelection>}};
 }
 
 }  // namespace app
