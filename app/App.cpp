@@ -10,6 +10,7 @@
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/plugin/Veltrand.hpp"
+#include "app/scene/BasketBallPlayActivity.hpp"
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/scene/ParentsGuide.hpp"
 #include "app/scene/Splash.hpp"
@@ -144,6 +145,24 @@ void App::onStartOrResume() {
   s_->amplitudeUtil->logNewSession();
 }
 
+namespace {
+const std::vector<NamedScene>& developerScenes() {
+  static const std::vector<NamedScene> list = {
+      {BasketBallPlayActivity::kName, makeScene<BasketBallPlayActivity>},
+  };
+  return list;
+}
+}  // namespace
+
+const std::vector<std::string>& developerOnlyScenes() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    for (const NamedScene& s : developerScenes()) out.push_back(s.name);
+    return out;
+  }();
+  return names;
+}
+
 void App::registerScenes() {
   Services& s = *s_;
   engine::SceneManager& scenes = s.engine.scenes();
@@ -154,6 +173,8 @@ void App::registerScenes() {
   add(Splash::kName, [&s] { return std::make_unique<Splash>(s); });
   add(MainScrollMenu::kName, [&s] { return std::make_unique<MainScrollMenu>(s); });
   add(ParentsGuide::kName, [&s] { return std::make_unique<ParentsGuide>(s); });
+  for (const NamedScene& scene : developerScenes())
+    add(scene.name, [&s, make = scene.make] { return make(s); });
   // The activities' screens, as their records name them (stand-ins where not built yet).
   for (const NamedScene& scene : activityScenes())
     add(scene.name, [&s, make = scene.make] { return make(s); });

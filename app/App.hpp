@@ -4,6 +4,7 @@
 // what it installed, so a soft restart that builds a new App never doubles a listener.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/Kept.hpp"
@@ -12,6 +13,9 @@
 #include "engine/native/SystemEvents.hpp"
 
 namespace app {
+
+// The developer tools' screens that no activity record or routing row leads to (the quizzes).
+const std::vector<std::string>& developerOnlyScenes();
 
 class App {
  public:

@@ -59,10 +59,12 @@ TEST(ActivityList, RecordsCatalogueRoutesAndRegisteredScenesAgree) {
     for (const auto& s : r.moreScenes) same(s.name, s.make);
   }
 
-  // The app registers the shell's screens and each named screen once, and nothing else.
+  // The app registers the shell's screens, each named screen and the developer tools' own screens
+  // once, and nothing else.
   std::multiset<std::string> expected = {app::Splash::kName, app::MainScrollMenu::kName,
                                          app::ParentsGuide::kName};
   for (const auto& s : app::activityScenes()) expected.insert(s.name);
+  for (const auto& name : app::developerOnlyScenes()) expected.insert(name);
   for (const auto& name : nav::routedSceneNames()) EXPECT_EQ(expected.count(name), 1u) << name;
   EXPECT_EQ(expected.count("scene.Stories.Story"), 1u);
   Harness h;
