@@ -3,61 +3,28 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
-
-#include "app/App.hpp"
-#include "app/Host.hpp"
 #include "app/scene/MainScrollMenu.hpp"
+#include "bench/BenchApp.hpp"
 #include "engine/Engine.hpp"
-#include "engine/platform/Platform.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/widgets/ScrollView.hpp"
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// The app as main builds it, headless, on a documents folder of its own.
-struct HeadlessApp {
-  explicit HeadlessApp(bool gpu = false) {
-    docs = fs::temp_directory_path() / "pimbolo-bench-menu";
-    fs::create_directories(docs);
-    app::HostOptions ho;
-    ho.headless = true;
-    ho.headlessGpu = gpu;
-    ho.documentsDir = docs;
-    ho.environment = std::map<std::string, std::string>{};
-    host = std::make_unique<app::Host>(ho);
-    engine = &host->engine;
-    platform = &host->platform;
-    app = std::make_unique<app::App>(*engine, *platform, kept);
-    platform->systemEvents().emit(engine::SystemEventType::Start);
-  }
-  ~HeadlessApp() {
-    app.reset();
-    host.reset();
-  }
-  // For these measurements only: instead of waiting out the splash's timeline, the menu comes
-  // at once (no fade), as the splash would bring it.
-  void skipSplash() { engine->scenes().gotoScene(app::MainScrollMenu::kName); }
-
-  fs::path docs;
-  std::unique_ptr<app::Host> host;
-  engine::Engine* engine = nullptr;
-  engine::Platform* platform = nullptr;
-  app::Kept kept;
-  std::unique_ptr<app::App> app;
-};
-
+// The menu comes at once (no fade) instead of after the splash's timeline, as the splash would
+// bring it.
+bench::BenchAppDef menuDef(bool gpu, engine::Ms settle) {
+  bench::BenchAppDef d;
+  d.folder = "pimbolo-bench-menu";
+  d.gpu = gpu;
+  d.settle = settle;
+  return d;
+}
 }  // namespace
 
 // A press on the first row's strip dragged back and forth, one move and one frame per iteration.
 // Argument 0: SDL's software renderer; 1: the offscreen OpenGL path.
 static void BM_MainMenuFrameWhileAStripScrolls(benchmark::State& state) {
-  HeadlessApp a(state.range(0) == 1);
-  a.skipSplash();
-  a.engine->runtime().advance(100);
+  bench::BenchApp a(menuDef(state.range(0) == 1, 100));
   a.engine->render();  // textures and texts loaded once
   auto* menu = dynamic_cast<app::MainScrollMenu*>(a.engine->scenes().getScene(app::MainScrollMenu::kName));
   if (!menu || menu->rows().size() < 2) {
@@ -90,9 +57,7 @@ BENCHMARK(BM_MainMenuFrameWhileAStripScrolls)->Arg(0)->Arg(1)->Unit(benchmark::k
 // Engine, platform and the app's start-up sequence, then the menu built and drawn once.
 static void BM_StartUpToTheMainMenusFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    HeadlessApp a;
-    a.skipSplash();
-    a.engine->runtime().advance(34);  // the change completes on the next frame
+    bench::BenchApp a(menuDef(false, 34));  // the change completes on the next frame
     a.engine->render();
     state.PauseTiming();
     if (a.engine->scenes().currentSceneName() != app::MainScrollMenu::kName) state.SkipWithError("no menu");

@@ -82,6 +82,9 @@ void boxOf(const Affine& p, float w, float h, float& x0, float& y0, float& x1, f
 void Renderer::clearTarget(Color clear) {
   clips_.clear();
   SDL_RenderSetClipRect(sdl_, nullptr);
+  // The fills below are opaque: without this they would take the blend mode the last shape left,
+  // and the software renderer blends a fill pixel by pixel even when it is opaque.
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
   // The content area itself gets the background colour; outside it the letterbox bars stay black.
@@ -121,6 +124,7 @@ std::vector<DrawRecord> Renderer::endRecord() {
 void Renderer::beginPass(Color clear, const SDL_Rect& area) {
   recording_ = false;
   SDL_RenderSetClipRect(sdl_, &area);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);  // opaque fills, as in clearTarget
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderFillRect(sdl_, &area);  // a clear that keeps to the clip
   int pw = 0, ph = 0;
@@ -292,6 +296,39 @@ bool Renderer::boxCoversTarget(const Affine& m, float w, float h) const {
          std::max(a.x, b.x) >= area.x + area.w && std::max(a.y, b.y) >= area.y + area.h;
 }
 
+bool Renderer::fillOpaqueBox(const std::vector<SDL_Vertex>& v, float x0, float y0, float x1, float y1) {
+  // Two triangles of one opaque colour with every corner on the box's edges' corners: the
+  // software renderer draws such a pair as a filled rectangle, but always blended, pixel by
+  // pixel, even when opaque (a full-screen backdrop costs milliseconds so). Filled unblended the
+  // pixels are the same.
+  if (v.size() != 6) return false;
+  const SDL_Color c = v[0].color;
+  for (const SDL_Vertex& q : v) {
+    if (q.color.r != c.r || q.color.g != c.g || q.color.b != c.b || q.color.a != 255) return false;
+    if ((q.position.x != x0 && q.position.x != x1) || (q.position.y != y0 && q.position.y != y1))
+      return false;
+  }
+  // Each triangle holds three of the four corners, and the corners they leave out are opposite
+  // ones: then they are the two halves of the box on either side of one diagonal.
+  auto corner = [&](const SDL_Vertex& q) {
+    return (q.position.x == x1 ? 1 : 0) | (q.position.y == y1 ? 2 : 0);
+  };
+  int missing[2] = {-1, -1};
+  for (int t = 0; t < 2; ++t) {
+    int mask = 0;
+    for (int k = 0; k < 3; ++k) mask |= 1 << corner(v[size_t(t * 3 + k)]);
+    for (int k = 0; k < 4; ++k)
+      if (mask == (15 & ~(1 << k))) missing[t] = k;
+    if (missing[t] < 0) return false;
+  }
+  if ((missing[0] ^ missing[1]) != 3) return false;
+  SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, 255);
+  SDL_RenderFillRectF(sdl_, &r);
+  return true;
+}
+
 void Renderer::submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendMode blend) {
   if (v.empty() || clippedOut()) return;
   float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
@@ -306,6 +343,7 @@ void Renderer::submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendM
     record(hh.h, x0, y0, x1, y1);
     return;
   }
+  if (!tex && blend == BlendMode::Normal && software_ && fillOpaqueBox(v, x0, y0, x1, y1)) return;
   if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(blend));
   SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
   SDL_RenderGeometry(sdl_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
@@ -325,6 +363,45 @@ bool allOpaque(SDL_Surface* s) {
 }
 }  // namespace
 
+namespace {
+// The largest rectangle of wholly opaque pixels through the middle row's longest opaque run,
+// grown up and down while every pixel under the run stays opaque; empty when it would save
+// little (under half the picture or a few thousand pixels).
+SDL_Rect opaqueCore(SDL_Surface* s) {
+  SDL_Rect none{0, 0, 0, 0};
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s) || s->w < 16 || s->h < 16)
+    return none;
+  const Uint32 amask = s->format->Amask;
+  auto row = [s](int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+  };
+  const int mid = s->h / 2;
+  int bestL = 0, bestLen = 0;
+  for (int x = 0, run = 0; x <= s->w; ++x) {
+    if (x < s->w && (row(mid)[x] & amask) == amask) {
+      ++run;
+      continue;
+    }
+    if (run > bestLen) bestLen = run, bestL = x - run;
+    run = 0;
+  }
+  if (bestLen == 0) return none;
+  auto full = [&](int y) {
+    const Uint32* r = row(y);
+    for (int x = bestL; x < bestL + bestLen; ++x)
+      if ((r[x] & amask) != amask) return false;
+    return true;
+  };
+  int top = mid, bottom = mid + 1;
+  while (top > 0 && full(top - 1)) --top;
+  while (bottom < s->h && full(bottom)) ++bottom;
+  SDL_Rect core{bestL, top, bestLen, bottom - top};
+  const int64_t area = int64_t(core.w) * core.h;
+  if (area < 4096 || area * 2 < int64_t(s->w) * s->h) return none;
+  return core;
+}
+}  // namespace
+
 Renderer::CachedTexture* Renderer::loadImage(const std::string& name) {
   auto it = images_.find(name);
   if (it != images_.end()) {
@@ -341,6 +418,7 @@ Renderer::CachedTexture* Renderer::loadImage(const std::string& name) {
     // In software the decoded pixels are what sized copies are made from, and the full-size
     // texture is made only when drawn at that size; elsewhere the texture holds the pixels.
     if (software_) {
+      ct.core = opaqueCore(s);
       ct.pixels = s;
       ct.pixelsUsed = frame_;
     } else {
@@ -431,9 +509,10 @@ SDL_Texture* Renderer::sizedTexture(const std::string& name, CachedTexture& ct, 
   SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
   SDL_BlitScaled(pixels, nullptr, scaled, nullptr);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, scaled);
+  const SDL_Rect core = opaqueCore(scaled);
   SDL_FreeSurface(scaled);
   if (!tex) return nullptr;
-  ct.sized.push_back({tex, w, h, frame_});
+  ct.sized.push_back({tex, w, h, frame_, core});
   return tex;
 }
 
@@ -527,13 +606,41 @@ bool Renderer::drawImage(const std::string& name, const Affine& m, float w, floa
     return true;
   }
   SDL_Texture* tex = iw > 0 ? sizedTexture(name, *ct, iw, ih) : nullptr;
-  if (!tex) tex = fullTexture(name, *ct);
-  drawTexture(tex, nullptr, m, w, h, tint, alpha, blend);
+  const SDL_Rect* core = nullptr;
+  if (tex) {
+    for (const auto& s : ct->sized)
+      if (s.tex == tex) core = &s.core;
+  } else {
+    tex = fullTexture(name, *ct);
+    core = &ct->core;
+  }
+  drawTextureWith(tex, nullptr, core && core->w > 0 ? core : nullptr, m, w, h, tint, alpha, blend);
   return true;
 }
 
 void Renderer::drawTexture(SDL_Texture* tex, const SDL_Rect* src, const Affine& m, float w, float h,
                            Color tint, float alpha, BlendMode blend) {
+  drawTextureWith(tex, src, nullptr, m, w, h, tint, alpha, blend);
+}
+
+void Renderer::copyAroundCore(SDL_Texture* tex, const SDL_Rect& core, int x, int y, int w, int h) {
+  const int cx1 = core.x + core.w, cy1 = core.y + core.h;
+  auto piece = [&](int px, int py, int pw, int ph) {
+    if (pw <= 0 || ph <= 0) return;
+    SDL_Rect s{px, py, pw, ph}, d{x + px, y + py, pw, ph};
+    SDL_RenderCopy(sdl_, tex, &s, &d);
+  };
+  piece(0, 0, w, core.y);               // the band above
+  piece(0, cy1, w, h - cy1);            // below
+  piece(0, core.y, core.x, core.h);     // left of the core
+  piece(cx1, core.y, w - cx1, core.h);  // right of it
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  piece(core.x, core.y, core.w, core.h);  // every pixel opaque: a plain copy
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
+
+void Renderer::drawTextureWith(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect* core, const Affine& m,
+                               float w, float h, Color tint, float alpha, BlendMode blend) {
   if (!tex || w == 0 || h == 0 || clippedOut()) return;
   Affine p = vp_.toPixels() * m;
   if (recording_) {
@@ -567,7 +674,14 @@ void Renderer::drawTexture(SDL_Texture* tex, const SDL_Rect* src, const Affine& 
     int flip = SDL_FLIP_NONE;
     if (b.x < a.x) flip |= SDL_FLIP_HORIZONTAL;
     if (b.y < a.y) flip |= SDL_FLIP_VERTICAL;
-    if (flip == SDL_FLIP_NONE)
+    // The software renderer cuts a float rectangle to whole pixels by truncation; an opaque core
+    // is used only where the copy is one to one, so its pieces land where the whole would.
+    const int ix = static_cast<int>(dst.x), iy = static_cast<int>(dst.y);
+    const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
+    const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && blend == BlendMode::Normal;
+    if (core && !src && plain && splitCores_ && software_ && flip == SDL_FLIP_NONE && iw == tw && ih == th)
+      copyAroundCore(tex, *core, ix, iy, iw, ih);
+    else if (flip == SDL_FLIP_NONE)
       SDL_RenderCopyF(sdl_, tex, &s, &dst);
     else
       SDL_RenderCopyExF(sdl_, tex, &s, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -879,6 +993,7 @@ Renderer* OffscreenTarget::begin(int w, int h, const Viewport& vp) {
       return nullptr;
     }
     renderer_ = std::make_unique<Renderer>(sdl_, files_, fonts_);
+    renderer_->splitCores_ = false;
   }
   if (view_) SDL_FreeSurface(view_);
   view_ = SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, w, h, 32, surface_->pitch,

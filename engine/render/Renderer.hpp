@@ -139,6 +139,16 @@ class Renderer {
  private:
   friend class OffscreenTarget;
   void submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendMode blend);
+  // Fills an opaque axis-aligned box given as two triangles (x0..y1: their bounds) without
+  // blending; false when v is not such a box.
+  bool fillOpaqueBox(const std::vector<SDL_Vertex>& v, float x0, float y0, float x1, float y1);
+  // drawTexture, with the texture's opaque core when it has one (null: none).
+  void drawTextureWith(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect* core, const Affine& m, float w,
+                       float h, Color tint, float alpha, BlendMode blend);
+  // An unscaled, unmirrored copy of a whole texture to whole pixels, in up to five pieces: the
+  // opaque core without blending and the bands around it blended. The pixels are those of one
+  // blended copy.
+  void copyAroundCore(SDL_Texture* tex, const SDL_Rect& core, int x, int y, int w, int h);
   SDL_Color color(Color c, float alpha) const;
   // On SDL's software renderer a scaled blit costs several times a plain one, so a picture
   // drawn at one size for more than a frame gets a texture prepared at that size. A size not
@@ -146,7 +156,8 @@ class Renderer {
   struct SizedTexture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
-    int64_t frame = 0;  // the frame it was last drawn in
+    int64_t frame = 0;          // the frame it was last drawn in
+    SDL_Rect core{0, 0, 0, 0};  // see CachedTexture::core
   };
   struct CachedTexture {
     SDL_Texture* tex = nullptr;  // the picture at its own size (in software, made when drawn so)
@@ -156,6 +167,9 @@ class Renderer {
     bool found = false;  // false: the picture is missing (drawn as a placeholder)
     bool file = false;   // a texture made from a file path, not a picture name
     bool opaque = false;
+    // A rectangle of the picture's own size whose pixels are all opaque (empty when small): in
+    // software it is copied without blending, the rest blended around it.
+    SDL_Rect core{0, 0, 0, 0};
     SDL_Surface* pixels = nullptr;  // software renderer only: the decoded picture, to scale from
     std::vector<SizedTexture> sized;
     std::vector<SizedTexture> asked;  // sizes drawn at lately without a copy (lastUsed: the frame)
@@ -176,6 +190,10 @@ class Renderer {
   // Records one call: its hash (the clip is added) and the pixel box it reaches.
   void record(uint64_t hash, float x0, float y0, float x1, float y1);
   bool software_ = false;
+  // Copying opaque cores unblended sets the alpha of the pixels beneath to opaque, which is
+  // what a blended copy of opaque pixels gives on an opaque target (the window), not on a
+  // transparent one (the scratch targets); they keep blending every pixel.
+  bool splitCores_ = true;
   bool releasePending_ = false;
   bool recording_ = false;
   std::vector<DrawRecord> records_;

@@ -200,3 +200,107 @@ TEST(WindowCost, APicturesSizeComesFromItsHeader) {
   EXPECT_EQ(imageFileSize(files, "p.png"), std::make_pair(123, 45));
   EXPECT_EQ(imageFileSize(files, "nothing.png"), std::nullopt);
 }
+
+namespace {
+
+// A software target over a busy pattern of translucent and opaque pixels, so that a blend that
+// differs anywhere shows.
+struct PatternTarget {
+  PatternTarget() {
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 120, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        auto* px = static_cast<Uint32*>(surface->pixels) + y * surface->pitch / 4 + x;
+        *px = SDL_MapRGBA(surface->format, Uint8(x * 7), Uint8(y * 5), Uint8((x ^ y) * 3),
+                          (x / 8 + y / 8) % 2 ? 255 : Uint8(60 + x % 100));
+      }
+    sdl = SDL_CreateSoftwareRenderer(surface);
+  }
+  ~PatternTarget() {
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+  }
+  std::vector<Uint32> pixels() const {
+    SDL_RenderFlush(sdl);
+    std::vector<Uint32> out;
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = static_cast<const Uint32*>(surface->pixels) + y * surface->pitch / 4;
+      out.insert(out.end(), row, row + surface->w);
+    }
+    return out;
+  }
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+};
+
+}  // namespace
+
+// The software renderer fills opaque boxes and copies the opaque middle of pictures without
+// blending, which is much cheaper; the pixels must be those of SDL's own blended drawing,
+// wherever the box or picture lands: on fractions of a pixel, partly off the target, clipped.
+TEST(WindowCost, UnblendedFastPathsDrawTheBlendedPixels) {
+  testsupport::TempDir tmp;
+  // A picture with a translucent rim and rounded corners around an opaque middle.
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 90, 60, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 90; ++x) {
+        int dx = std::max({0, 12 - x, x - 77}), dy = std::max({0, 12 - y, y - 47});
+        Uint8 a = dx * dx + dy * dy > 144 ? 0 : (x < 3 || y < 2 || x > 86 || y > 57) ? 120 : 255;
+        static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+            SDL_MapRGBA(s->format, Uint8(40 + x), Uint8(200 - y), 90, a);
+      }
+    fs::create_directories(tmp.path() / "assets");
+    IMG_SavePNG(s, (tmp.path() / "assets/rim.png").string().c_str());
+    SDL_FreeSurface(s);
+  }
+  Files files{{tmp.path()}, {}};
+  Fonts fonts(files);
+
+  struct Case {
+    const char* what;
+    float x, y;
+    bool clip;
+  };
+  const Case cases[] = {
+      {"on whole pixels", 20, 30, false},         {"on fractions", 20.6f, 30.4f, false},
+      {"partly off the left", -30.5f, 10, false}, {"partly off the bottom right", 150.3f, 90.7f, false},
+      {"under a clip", 10.2f, 5.8f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PatternTarget fast, blended;
+    Renderer r(fast.sdl, files, fonts);
+    if (c.clip) r.pushClip(Bounds{30, 20, 120, 80});
+    const std::vector<Point> box = {{0, 0}, {70, 0}, {70, 40}, {0, 40}};
+    r.fillConvex(box, Affine::translate(c.x, c.y), {0.2f, 0.6f, 0.9f, 1}, 1, BlendMode::Normal);
+    r.drawImage("assets/rim.png", Affine::translate(c.x + 15, c.y + 25), 90, 60, {1, 1, 1, 1}, 1,
+                BlendMode::Normal);
+    if (c.clip) r.popClip();
+
+    // The same through SDL directly, blended.
+    if (c.clip) {
+      SDL_Rect clip{30, 20, 90, 60};
+      SDL_RenderSetClipRect(blended.sdl, &clip);
+    }
+    SDL_SetRenderDrawBlendMode(blended.sdl, SDL_BLENDMODE_BLEND);
+    SDL_Color col{51, 153, 230, 255};
+    auto vx = [&](float x, float y) { return SDL_Vertex{{c.x + x, c.y + y}, col, {0, 0}}; };
+    const SDL_Vertex tris[] = {vx(0, 0), vx(70, 0), vx(70, 40), vx(0, 0), vx(70, 40), vx(0, 40)};
+    SDL_RenderGeometry(blended.sdl, nullptr, tris, 6, nullptr, 0);
+    SDL_Surface* loaded = IMG_Load((tmp.path() / "assets/rim.png").string().c_str());
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(blended.sdl, argb);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_FRect dst{c.x + 15, c.y + 25, 90, 60};
+    SDL_RenderCopyF(blended.sdl, tex, nullptr, &dst);
+    SDL_DestroyTexture(tex);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(loaded);
+
+    const auto a = fast.pixels(), b = blended.pixels();
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+    EXPECT_EQ(differ, 0u);
+  }
+}
