@@ -137,7 +137,8 @@ pics = {
  'exastOff.png': lambda w, h: [rect([0, 0, w, h], '#ffffff', 2, stroke='#777', strokeWidth=1), rect([w * 0.05, 1, w * 0.45, h - 2], '#9e9e9e', 1)],
  'Paper_Selection.png': lambda w, h: [rect([1, 1, w - 2, h - 2], '#ffffff88', 4, stroke='#ffffff', strokeWidth=2)],
  # interactive objects
- 'Knife.png': lambda w, h: [emoji('🔪', [-(h - w) / 2, 0, h, h], rotation=-45)],
+ 'Knife.png': lambda w, h: [rect([w * 0.25, 0, w * 0.5, h * 0.36], lin('#8d5a3b', '#5d3a24'), 3), rect([w * 0.2, h * 0.34, w * 0.6, h * 0.05], '#9aa3ad', 1),
+                           poly([[w * 0.15, h * 0.38], [w * 0.85, h * 0.38], [w * 0.85, h * 0.8], [w * 0.15, h]], lin('#f4f7fa', '#aab4bf', 0), stroke='#8a939c', strokeWidth=1)],
  'DosaSpoon.png': lambda w, h: [rect([w * 0.42, 0, w * 0.16, h * 0.7], '#8a8f96', 3), rect([0, h * 0.68, w, h * 0.3], STEEL, 4)],
  'HollsSpoon.png': lambda w, h: [rect([w * 0.42, 0, w * 0.16, h * 0.65], '#8a8f96', 3), circle([0, h * 0.62, w, h * 0.36], STEEL)],
  'HandGlouse.png': lambda w, h: [emoji('🧤', [0, 0, w, h])],

@@ -352,3 +352,14 @@ for id_, x, y in [('cat', 1030, 196), ('watermelon', 1084, 204), ('tree', 1030, 
 doc['interactiveImages'] = doc['interactiveImages'] + more_objects
 open(ROOT + '/resources/sceneWidgets/Kitchen/KitchenParameters.json', 'w').write(json.dumps(doc, indent=1) + "\n")
 print(len(doc['interactiveImages']), 'interactive;', len(doc['sprites']), 'sprites')
+
+# The salt and pepper shakers on the hood's shelf: dragged over the pan, the pot, a plate or a bowl
+# each shakes its grains over it; let go over the shelf it goes home, elsewhere it falls.
+salted = ['pan', 'pot', 'plate1', 'plate2', 'bowleBlue', 'bowlePink', 'bowle3', 'bowle4']
+for id_, x in [('saltDropAnim', 590), ('pepperDropAnim', 612)]:
+    doc['sprites'].append({'id': id_, 'name': id_, 'zIndex': 3, 'x': x, 'y': 227, 'isVisible': True, 'moveable': True,
+                           'shapes': [[-10, -30, 10, -30, 10, -2, -10, -2]],
+                           'sequence': {'name': 'normal', 'start': 1, 'count': 8, 'time': 700, 'loopCount': 0},
+                           **rotates(salted, 'saltAction'), **ends(('marbleShelf1', 'putBackAnimation'), ('pan', 'touchEndRotate'))})
+open(ROOT + '/resources/sceneWidgets/Kitchen/KitchenParameters.json', 'w').write(json.dumps(doc, indent=1) + "\n")
+print(len(doc['sprites']), 'sprites with the shakers')

@@ -171,6 +171,21 @@ sheet('windowAnim', [912, 350], [frame('Window%02d' % (k + 1), [299, 346], [
     rect(4, 4, [290, 200, 110][k], 338, '#d9f1ffcc', 6, stroke='#ffffff', strokeWidth=8)]) for k in range(3)])
 
 assert len(sheets) == 45, len(sheets)
-about = "The kitchen's 45 sprite sheets, packed from their frames at build time (tools/kitchen/sheets.py writes this file)."
+# The two shakers, sheets of the kitchen's own beside the 45: frame 1 is the shaker at rest, the
+# others shake grains out of its cap, falling a little further each frame.
+def shaker(prefix, cap, body, grain, edge):
+    out = []
+    for k in range(8):
+        L = [rect(12, 10, 36, 44, body, 8, stroke=edge, strokeWidth=2), rect(14, 0, 32, 13, cap, 4),
+             oval(20, 3, 4, 4, '#00000055'), oval(28, 3, 4, 4, '#00000055'), oval(36, 3, 4, 4, '#00000055')]
+        if k:
+            for j in range(6):
+                y = 60 + (k * 7 + j * 11) % 56
+                L.append(oval(18 + (j * 7 + k * 3) % 22, y, 5, 5, grain, stroke=edge, strokeWidth=1))
+        out.append(frame('%s%02d' % (prefix, k + 1), [60, 120], L))
+    return out
+sheet('saltDropAnim', [160, 256], shaker('Salt', '#c9ced4', '#fafcff', '#ffffff', '#aab4bf'))
+sheet('pepperDropAnim', [160, 256], shaker('Pepper', '#c9ced4', '#6d4c41', '#2b2b2b', '#3e2723'))
+about = "The kitchen's 45 sprite sheets and its two shakers, packed from their frames at build time (tools/kitchen/sheets.py writes this file)."
 open(OUT, 'w').write('{"about":' + json.dumps(about) + ',"assets":[\n' + ',\n'.join(json.dumps(s, separators=(',', ':')) for s in sheets) + ']}\n')
 print(sum(len(s['frames']) for s in sheets), 'frames in', len(sheets), 'sheets')

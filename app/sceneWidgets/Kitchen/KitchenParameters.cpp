@@ -228,6 +228,11 @@ const std::vector<std::string>& sheetNames() {
   return names;
 }
 
+const std::vector<std::string>& shakerSheetNames() {
+  static const std::vector<std::string> names = {"saltDropAnim", "pepperDropAnim"};
+  return names;
+}
+
 std::vector<std::pair<std::string, std::string>> requiredReferences(const KitchenRecord& r) {
   std::vector<std::pair<std::string, std::string>> out;
   if (!r.parentId.empty()) out.push_back({"parentId", r.parentId});
@@ -256,7 +261,8 @@ KitchenLists readKitchenParameters(const json& doc, bool isIPad) {
                  {"onOffImages", Kind::Button, &lists.onOffImages},
                  {"wallPaintings", Kind::PaintPapers, &lists.wallPaintings},
                  {"sprites", Kind::Sprite, &lists.sprites}};
-  const std::set<std::string> sheets(sheetNames().begin(), sheetNames().end());
+  std::set<std::string> sheets(sheetNames().begin(), sheetNames().end());
+  sheets.insert(shakerSheetNames().begin(), shakerSheetNames().end());
   for (const Source& s : sources) {
     auto it = doc.find(s.key);
     if (it == doc.end() || !it->is_array()) continue;

@@ -66,8 +66,10 @@ struct KitchenLists {
   std::vector<KitchenRecord> staticImages, interactiveImages, onOffImages, wallPaintings, sprites;
 };
 
-// The 45 sprite sheets a sprite record may name.
+// The 45 packed sprite sheets, and the two shakers' sheets beside them: the sheets a sprite
+// record may name.
 const std::vector<std::string>& sheetNames();
+const std::vector<std::string>& shakerSheetNames();
 
 // Reads and checks the lists from a decoded file (the lamps' y from is_iPad). Lines for what is
 // left out go to the console.

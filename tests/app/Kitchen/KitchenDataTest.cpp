@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -96,7 +97,8 @@ TEST(KitchenData, EveryReferenceSheetAndPictureResolves) {
       EXPECT_TRUE(ids.count(id)) << r->id << " " << key << " " << id;
     for (const auto& f : r->attachedWith) EXPECT_TRUE(ids.count(f.id)) << r->id << " follower " << f.id;
     if (r->kind == Kind::Sprite) {
-      EXPECT_TRUE(sheets.count(r->name)) << r->id;
+      const auto& shakers = shakerSheetNames();
+      EXPECT_TRUE(sheets.count(r->name) || std::count(shakers.begin(), shakers.end(), r->name)) << r->id;
     }
   }
   // The rows as written: a follower entry dropped on reading would hide here.

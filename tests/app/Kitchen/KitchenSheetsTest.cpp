@@ -202,3 +202,26 @@ TEST(KitchenSheets, TheEggChangesSizeFromItsWholeFramesToItsCrackedOnes) {
   EXPECT_EQ(sprite.width(), 98);
   EXPECT_EQ(sprite.height(), 56);
 }
+
+TEST(KitchenSheets, TheShakersRestOnAFrameWithoutGrainsAndShakeThemOutAfter) {
+  for (const auto& [name, prefix] : std::vector<std::pair<std::string, std::string>>{
+           {"saltDropAnim", "Salt"}, {"pepperDropAnim", "Pepper"}}) {
+    SCOPED_TRACE(name);
+    const json t = table(name);
+    const SpriteSheetData data = SpriteSheetData::fromJson(t);
+    const auto& frames = t["sheet"]["frames"];
+    ASSERT_EQ(frames.size(), 8u);
+    EXPECT_EQ(data.frameIndex().begin()->first, prefix + "01");
+    EXPECT_EQ(data.frameIndex().rbegin()->first, prefix + "08");
+    std::set<Rect> rects;
+    for (const json& f : frames) {
+      EXPECT_EQ(f["sourceWidth"], 60);
+      EXPECT_EQ(f["sourceHeight"], 120);
+      rects.insert(rectOf(f));
+    }
+    EXPECT_EQ(rects.size(), 8u);  // every frame its own picture
+    // At rest only the shaker shows; shaking, the grains reach far below it.
+    EXPECT_LT(frames[0]["height"].get<int>(), 60);
+    for (size_t f = 1; f < 8; ++f) EXPECT_GT(frames[f]["height"].get<int>(), 90) << f + 1;
+  }
+}
