@@ -309,3 +309,30 @@ TEST(KitchenScene, TheFridgeDoorSwapsTheStickersOnItForWhatStandsInside) {
   for (const char* id : stickers) EXPECT_TRUE(k.object(id)->isVisible) << id;
   for (const char* id : inside) EXPECT_FALSE(k.object(id)->isVisible) << id;
 }
+
+TEST(KitchenScene, FollowersKeepTheirOffsetsEveryFrameAsTheirLeadersMove) {
+  Kitchen k;
+  KitchenObject* bowl = k.object("bowleBlue");
+  KitchenObject* tin = k.object("cokeTinPack");
+  KitchenObject* juice = k.object("appleJuice");
+  ASSERT_TRUE(bowl && tin && juice);
+  // The bowl, let go in the open, falls under gravity; the tin and the juice glass are moved by hand.
+  bowl->setPosition(1300, 200);
+  bowl->body->setEnabled(true);
+  const float startY = bowl->y;
+  for (int frame = 1; frame <= 45; ++frame) {
+    tin->setPosition(tin->x + 3, tin->y - 2);
+    juice->setPosition(juice->x - 4, juice->y + 1);
+    k.h.advance(34);  // at least one frame (30 a second) each time
+    for (KitchenObject* leader : {bowl, tin, juice}) {
+      ASSERT_EQ(leader->attachedObjects.size(), leader->record().attachedWith.size()) << leader->id;
+      for (const auto& f : leader->record().attachedWith) {
+        KitchenObject* follower = k.object(f.id);
+        ASSERT_NE(follower, nullptr) << f.id;
+        EXPECT_FLOAT_EQ(follower->x, leader->x + f.deltaX) << leader->id << " " << f.id << " frame " << frame;
+        EXPECT_FLOAT_EQ(follower->y, leader->y + f.deltaY) << leader->id << " " << f.id << " frame " << frame;
+      }
+    }
+  }
+  EXPECT_GT(bowl->y, startY + 100);  // it did fall, and they with it
+}

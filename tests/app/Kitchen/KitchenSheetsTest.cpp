@@ -10,8 +10,12 @@
 
 #include "app/assets/SpriteSheetData.hpp"
 #include "app/sceneWidgets/Kitchen/KitchenParameters.hpp"
+#include "engine/Engine.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/display/Sprite.hpp"
+#include "engine/files/Files.hpp"
+#include "support/Images.hpp"
+#include "support/TempDir.hpp"
 
 using app::SpriteSheetData;
 using nlohmann::json;
@@ -224,4 +228,50 @@ TEST(KitchenSheets, TheShakersRestOnAFrameWithoutGrainsAndShakeThemOutAfter) {
     EXPECT_LT(frames[0]["height"].get<int>(), 60);
     for (size_t f = 1; f < 8; ++f) EXPECT_GT(frames[f]["height"].get<int>(), 90) << f + 1;
   }
+}
+
+// The egg drawn as the kitchen draws it, whole (frame 4, 134 x 131) and cracked (frames 5 and 34,
+// 98 x 56): each trimmed rectangle lands at its offset inside its own frame size, centred on the
+// same point, so the picture shrinks around the egg's place rather than stretching or jumping.
+TEST(KitchenSheets, TheEggDrawsWholeAndCrackedAtItsPlace) {
+  testsupport::TempDir tmp;
+  engine::EngineOptions o;
+  o.headless = true;
+  o.width = 480;
+  o.height = 320;  // content 960 x 640, half a pixel per unit
+  o.background = {0.5f, 0.5f, 0.5f, 1};
+  engine::Files files{{PIMBOLO_GENERATED_RESOURCES}, tmp.path()};
+  engine::Engine e(o, files);
+  const SpriteSheetData data = SpriteSheetData::fromJson(table("eggAnim"));
+  auto sheet = data.imageSheet("assets/kitchen_game/sprites/eggAnim.png");
+  const int frames[] = {4, 5, 34};
+  const float xs[] = {200, 480, 760};
+  for (int i = 0; i < 3; ++i) {
+    auto s =
+        engine::make<engine::Sprite>(&e.stage(), e.runtime(), sheet,
+                                     std::vector<engine::SpriteSequence>{{"dropping", 1, 34, {}, 1500, 1}});
+    s->setFrame(frames[i]);
+    s->setPosition(xs[i], 320);
+  }
+  const std::string out = (tmp.path() / "egg.png").string();
+  ASSERT_TRUE(e.screenshot(out));
+  auto diff = testsupport::checkGolden(out, PIMBOLO_TEST_DATA "/golden/kitchen_egg.png");
+  ASSERT_TRUE(diff.comparable);
+  EXPECT_LT(diff.meanAbs, 3.0);
+  EXPECT_LT(diff.farFraction, 0.01);
+
+  // Checks that hold without the golden (pixels at half a unit each).
+  auto px = [&](float x, float y) { return testsupport::pixelAt(out, int(x / 2), int(y / 2)); };
+  const auto whole = px(200, 320);  // the whole egg's shell at its centre
+  EXPECT_GT(whole.r, 240);
+  EXPECT_GT(whole.b, 200);
+  const auto yolk = px(480, 313);  // the cracked egg's yolk, a little above the centre
+  EXPECT_GT(yolk.r, 240);
+  EXPECT_LT(yolk.b, 60);
+  // 20 below the centre the whole egg still shows; the cracked frame, half as tall, ends above.
+  EXPECT_GT(px(200, 340).r, 240);
+  EXPECT_NEAR(px(480, 345).r, 128, 3);
+  // The last frame has spread wider than the first cracked one, about the same centre.
+  EXPECT_NEAR(px(480 - 30, 323).r, 128, 3);
+  EXPECT_GT(px(760 - 30, 323).r, 240);
 }
