@@ -28,10 +28,6 @@ std::function<void(engine::DisplayObject&)> then(std::function<void()> fn) {
     if (fn) fn();
   };
 }
-// Whether two objects' centres on screen differ by less than dx across and dy down.
-bool near(const engine::DisplayObject& a, const engine::DisplayObject& b, float dx, float dy) {
-  return Utility::doesObjectsOnSamePosition(&a, &b, dx, dy);
-}
 }  // namespace
 
 // ---- barrier ----
@@ -164,13 +160,15 @@ void Van::showSparkleEffect() {
 }
 
 void Van::spawnSurfBubbles(float brushX, float brushY) {
-  (void)brushY;
+  if (!surface_) return;  // the surface comes with the drive-in
   Utility& u = context_.utility;
+  // Screen positions of origins, as the drop test compares them; the surface's and the brush's
+  // frames are mapped once per move, not once per bubble.
+  const engine::Point o = parent() ? parent()->localToContent(brushX, brushY) : engine::Point{brushX, brushY};
+  const engine::Affine toScreen = surface_->contentTransform();
   // The brush's reach: 50 across, and its whole height (663) down, which is more than the van's.
   for (SurfBubble& b : bubbles_) {
-    const engine::Point c = b.picture->localToContent(0, 0);
-    const engine::Point o =
-        parent() ? parent()->localToContent(brushX, brushY) : engine::Point{brushX, brushY};
+    const engine::Point c = toScreen.apply(b.picture->x, b.picture->y);
     if (!(std::fabs(c.x - o.x) < 50 && std::fabs(c.y - o.y) < 663)) continue;
     if (!b.isBubblePopped && b.count == b.maxCount) {
       b.isBubblePopped = true;
@@ -199,19 +197,33 @@ bool Van::isSurfBubblesActivated() const {
   return true;
 }
 
+// Whether an item of the surface lies within 50 of a marker, both by the screen positions of their
+// origins.
+bool Van::nearMarker(const engine::Affine& toScreen, const engine::Point& marker,
+                     const engine::DisplayObject& item) {
+  const engine::Point c = toScreen.apply(item.x, item.y);
+  return std::fabs(c.x - marker.x) < 50 && std::fabs(c.y - marker.y) < 50;
+}
+
 void Van::hideSurfBubbles(float showerX, float showerY) {
+  if (!surface_) return;
   rinse_->setPosition(showerX, showerY - 60);
+  const engine::Point marker = localToContent(rinse_->x, rinse_->y);
+  const engine::Affine toScreen = surface_->contentTransform();
   for (SurfBubble& b : bubbles_) {
-    if (b.isMovedDown || !near(*b.picture, *rinse_, 50, 50)) continue;
+    if (b.isMovedDown || !nearMarker(toScreen, marker, *b.picture)) continue;
     b.isHided = b.isMovedDown = true;
     tasks().to(b.picture, {.y = b.picture->y + 20, .alpha = 0, .time = 1500});
   }
 }
 
 void Van::hideWaterDrop(float blowerX, float blowerY, float blowerW, float blowerH) {
+  if (!surface_) return;
   dry_->setPosition(blowerX - 0.25f * blowerW, blowerY - 0.66f * blowerH);
+  const engine::Point marker = localToContent(dry_->x, dry_->y);
+  const engine::Affine toScreen = surface_->contentTransform();
   for (WaterDrop& d : drops_) {
-    if (d.isMovedDown || !near(*d.picture, *dry_, 50, 50)) continue;
+    if (d.isMovedDown || !nearMarker(toScreen, marker, *d.picture)) continue;
     d.isHided = d.isMovedDown = true;
     tasks().to(d.picture, {.alpha = 0, .time = 300});
   }

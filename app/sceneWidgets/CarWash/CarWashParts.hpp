@@ -80,6 +80,8 @@ class Van : public WidgetGroup {
  private:
   Van(const WidgetContext& context, CarWashCallbacks cb);
   void report(const char* phase);
+  static bool nearMarker(const engine::Affine& toScreen, const engine::Point& marker,
+                         const engine::DisplayObject& item);
   const WidgetContext& context_;
   CarWashCallbacks cb_;
   std::vector<std::shared_ptr<engine::Image>> tyres_, stars_;
