@@ -1,6 +1,9 @@
 #include "app/sceneWidgets/Kitchen/InteractiveObject.hpp"
 
+#include <iostream>
+
 #include "app/sceneWidgets/Kitchen/KitchenScenePaths.hpp"
+#include "app/sceneWidgets/Kitchen/SpriteAnimation.hpp"
 #include "engine/display/Image.hpp"
 
 namespace app::kitchen {
@@ -54,6 +57,127 @@ void InteractiveObject::putBack() {
   rotation = initRotation;
   setPosition(initX, initY);
   _isPlacedOnActualPlace = true;
+}
+
+void InteractiveObject::cancelTransition() {
+  if (trans_) trans_->cancel();
+  trans_ = nullptr;
+}
+
+void InteractiveObject::pickUp() {
+  cancelTransition();
+  engine::TransitionParams p;
+  p.rotation = initRotation + finalRotation;
+  p.xScale = p.yScale = 1;
+  p.time = kTiltMs;
+  p.easing = engine::easing::linear;
+  trans_ = tasks().to(std::static_pointer_cast<engine::DisplayObject>(shared_from_this()), p);
+}
+
+void InteractiveObject::putIntoDustbin() {
+  cancelTransition();
+  toBack();
+  engine::TransitionParams p;
+  p.rotation = initRotation;
+  p.x = kDustbinX;
+  p.y = kDustbinY;
+  p.xScale = p.yScale = 0.001f;
+  p.time = kTiltMs;
+  p.easing = engine::easing::linear;
+  trans_ = tasks().to(std::static_pointer_cast<engine::DisplayObject>(shared_from_this()), p);
+  startPutBackTimer();
+  for (KitchenObject* o : attachedObjects)
+    if (auto* s = dynamic_cast<SpriteAnimation*>(o)) s->putIntoDustbin();
+}
+
+bool InteractiveObject::isBroken() const {
+  return broken_ && broken_->isVisible;
+}
+
+void InteractiveObject::broken() {
+  if (!broken_) {
+    std::cerr << "Broken image not found for " << id << "\n";
+    return;
+  }
+  enabled = false;
+  image_->isVisible = false;
+  broken_->isVisible = true;
+  startPutBackTimer();
+}
+
+void InteractiveObject::startPutBackTimer() {
+  cancelTimer();
+  timer_ = tasks().timer(kPutBackMs, [this] {
+    timer_ = nullptr;
+    isPuttedIntoDusbin = false;
+    enabled = true;
+    if (broken_) broken_->isVisible = false;
+    if (body) body->setEnabled(false);
+    putBack();
+    makeItNormal();
+    if (onReturned) onReturned();
+  });
+}
+
+void InteractiveObject::cancelTimer() {
+  if (timer_) timer_->cancel();
+  timer_ = nullptr;
+}
+
+void InteractiveObject::makeItNormal() {
+  cancelTransition();
+  toBack();
+  image_->isVisible = true;
+  image_->alpha = 0;
+  if (broken_) broken_->isVisible = false;
+  engine::TransitionParams p;
+  p.alpha = 1;
+  p.time = kTiltMs;
+  p.easing = engine::easing::linear;
+  trans_ = tasks().to(image_, p);
+  for (KitchenObject* o : attachedObjects)
+    if (auto* s = dynamic_cast<SpriteAnimation*>(o)) s->reset();
+  if (record().doIgnoreParentVisibility) return;
+  const bool parentOn = getParentVisibility ? getParentVisibility() : true;
+  setVisible(record().doInverseParentVisibility ? !parentOn : parentOn);
+}
+
+void InteractiveObject::playZoomedImage() {
+  if (!zoom_) return;
+  image_->isVisible = false;
+  zoom_->isVisible = true;
+  if (drawing_) drawing_->xScale = drawing_->yScale = kZoomedDrawingScale;
+  _isPlacedOnNew = false;
+}
+
+void InteractiveObject::playHideZoomedImage() {
+  if (_isPlacedOnNew || !zoom_) return;
+  image_->isVisible = true;
+  zoom_->isVisible = false;
+  if (drawing_) drawing_->xScale = drawing_->yScale = 1;
+}
+
+void InteractiveObject::startDrawing() {
+  if (!drawing_) return;
+  // A fade already under way is replaced, never left running beside the new one.
+  if (drawingTrans_) drawingTrans_->cancel();
+  engine::TransitionParams p;
+  p.alpha = 1;
+  p.time = kDrawingMs;
+  drawingTrans_ = tasks().to(drawing_, p);
+}
+
+void InteractiveObject::placeOnNewPosition(float px, float py, KitchenObject* spot) {
+  _isPlacedOnNew = true;
+  _occupiedPlacedObj = spot;
+  setPosition(px, py);
+}
+
+void InteractiveObject::clean() {
+  cancelTransition();
+  cancelTimer();
+  if (drawingTrans_) drawingTrans_->cancel();
+  KitchenObject::clean();
 }
 
 }  // namespace app::kitchen

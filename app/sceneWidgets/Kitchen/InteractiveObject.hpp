@@ -25,10 +25,46 @@ class InteractiveObject : public KitchenObject {
   bool _placedOnPanBurner = false, _placedOnKattleBurner = false;
   bool _isPlacedOnActualPlace = true;
 
+  static constexpr engine::Ms kTiltMs = 150, kPutBackMs = 5000, kDrawingMs = 200;
+  static constexpr float kDustbinX = 269, kDustbinY = 424;
+  static constexpr float kZoomedDrawingScale = 1.6f;
+
   // Shows the soup picture, where the record gives one.
   void showSoupImage();
   // Back to the starting place: scale 1, the home rotation and position, counted as placed.
   void putBack();
+  // The pick-up tilt: to the home rotation plus finalRotation at full size, in 150 ms.
+  void pickUp();
+  // Flies into the dustbin (shrinking to nothing in 150 ms), takes what rides on it along, and
+  // comes back 5 s later.
+  void putIntoDustbin();
+  // Breaks (the broken picture instead of the main one, no touches) and comes back whole 5 s
+  // later; without a broken picture only a console line.
+  void broken();
+  // The 5 s return; a pending one is replaced, so the object comes back once, after the last start.
+  void startPutBackTimer();
+  void cancelTimer();
+  // The intact look after a return: the main picture fades in, riders rewind, and the visibility
+  // follows the parent (unless the record says to leave it).
+  void makeItNormal();
+  // Drawing papers: the enlarged picture with its drawing 1.6 times as large, and back (not while
+  // the paper lies on a wall spot); the drawing fades in over 200 ms.
+  void playZoomedImage();
+  void playHideZoomedImage();
+  void startDrawing();
+  void placeOnNewPosition(float x, float y, KitchenObject* spot);
+  void clean() override;
+
+  bool isPuttedIntoDusbin = false;
+  bool isBroken() const;
+  bool _isPlacedOnNew = false;
+  KitchenObject* _occupiedPlacedObj = nullptr;
+  // Whether touches are taken (false while broken).
+  bool enabled = true;
+  // What the scene adds: whether the parent is on, and what a return runs after the object is
+  // home again (the door's closed state, the touch-end actions replayed as forced).
+  std::function<bool()> getParentVisibility;
+  std::function<void()> onReturned;
 
   // The size of the main picture (what the physics box without `shapes` covers).
   float pictureWidth() const { return width_; }
@@ -44,7 +80,10 @@ class InteractiveObject : public KitchenObject {
  private:
   std::shared_ptr<engine::Image> picture(const std::string& nameKey, const char* widthKey,
                                          const char* heightKey, const char* suffix);
+  void cancelTransition();
   float width_ = kDefaultSize, height_ = kDefaultSize;
+  engine::TransitionHandle trans_, drawingTrans_;
+  engine::TimerHandle timer_;
   std::shared_ptr<engine::Image> potBack_, soup_, image_, broken_, zoom_, drawing_;
 };
 
