@@ -14,6 +14,7 @@
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/scene/ParentsGuide.hpp"
 #include "app/scene/Splash.hpp"
+#include "app/scene/TapQuizActivities.hpp"
 #include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/BubbleConfetti.hpp"
 #include "app/utilities/ConfettiParticles.hpp"
@@ -149,6 +150,9 @@ namespace {
 const std::vector<NamedScene>& developerScenes() {
   static const std::vector<NamedScene> list = {
       {BasketBallPlayActivity::kName, makeScene<BasketBallPlayActivity>},
+      {ColorsGameActivity1::kName, makeScene<ColorsGameActivity1>},
+      {AlphabetGameActivity2::kName, makeScene<AlphabetGameActivity2>},
+      {NumbersGameActivity1::kName, makeScene<NumbersGameActivity1>},
   };
   return list;
 }

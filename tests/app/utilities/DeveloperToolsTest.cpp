@@ -85,7 +85,10 @@ TEST(DeveloperModule, ShortcutsOpenTheirScenesAndTheStoryFadesInOnTheDemoStory) 
   Harness h;
   h.toMenu();
   DeveloperModule dev(*h.engine);
-  for (const std::string name : {"scene.ParentsGuide", "scene.Fun.KitchenScene", "scene.MainScrollMenu"}) {
+  for (const std::string name :
+       {"scene.ParentsGuide", "scene.Fun.KitchenScene", "scene.BasketBallPlayActivity",
+        "scene.NumbersGameActivity1", "scene.ColorsGameActivity1", "scene.AlphabetGameActivity2",
+        "scene.MainScrollMenu"}) {
     EXPECT_EQ(dev.run(name), "");
     h.advance(50);  // no transition
     EXPECT_EQ(h.scene(), name);
