@@ -11,6 +11,7 @@
 #include "app/game/GamesList.hpp"
 #include "app/plugin/Veltrand.hpp"
 #include "app/scene/BasketBallPlayActivity.hpp"
+#include "app/scene/LineMatchingActivities.hpp"
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/scene/ParentsGuide.hpp"
 #include "app/scene/Splash.hpp"
@@ -153,6 +154,9 @@ const std::vector<NamedScene>& developerScenes() {
       {ColorsGameActivity1::kName, makeScene<ColorsGameActivity1>},
       {AlphabetGameActivity2::kName, makeScene<AlphabetGameActivity2>},
       {NumbersGameActivity1::kName, makeScene<NumbersGameActivity1>},
+      {AlphabetGameActivity1::kName, makeScene<AlphabetGameActivity1>},
+      {ColorsGameActivity2::kName, makeScene<ColorsGameActivity2>},
+      {NumbersGameActivity2::kName, makeScene<NumbersGameActivity2>},
   };
   return list;
 }

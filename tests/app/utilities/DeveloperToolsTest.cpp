@@ -87,7 +87,8 @@ TEST(DeveloperModule, ShortcutsOpenTheirScenesAndTheStoryFadesInOnTheDemoStory) 
   DeveloperModule dev(*h.engine);
   for (const std::string name :
        {"scene.ParentsGuide", "scene.Fun.KitchenScene", "scene.BasketBallPlayActivity",
-        "scene.NumbersGameActivity1", "scene.ColorsGameActivity1", "scene.AlphabetGameActivity2",
+        "scene.NumbersGameActivity1", "scene.NumbersGameActivity2", "scene.ColorsGameActivity1",
+        "scene.ColorsGameActivity2", "scene.AlphabetGameActivity1", "scene.AlphabetGameActivity2",
         "scene.MainScrollMenu"}) {
     EXPECT_EQ(dev.run(name), "");
     h.advance(50);  // no transition
