@@ -10,7 +10,10 @@
 //    "controlnet": [REPLY, ...],           sketch-to-image answers
 //    "delete":     [REPLY, ...],
 //    "files":      [REPLY, ...],           picture downloads, whatever the picture
-//    "notReady":   {"f1.png": 4, ...}}     a picture that answers 404 that many times first
+//    "notReady":   {"f1.png": 4, ...},     a picture that answers 404 that many times first
+//    "chat":       [REPLY, ...],           story texts (a REPLY may be {"pages": [...]})
+//    "text2img":   [REPLY, ...],           story pictures
+//    "speech":     [REPLY, ...]}           narration
 //
 // REPLY: {"status": 200, "body": "text" or "json": {...}, "contentType": "...", "delayMs": 0,
 //         "drop": false} or, for controlnet, {"output": ["d1.png", ...]} / {"futureLinks": [...]},
@@ -32,6 +35,7 @@ void onSignal(int) {
 }
 
 standin::Reply replyOf(const standin::AiStandIn& ai, const nlohmann::json& j) {
+  if (j.contains("pages")) return standin::AiStandIn::chatAnswer(j["pages"]);
   if (j.contains("output")) return ai.outputAnswer(j["output"].get<std::vector<std::string>>());
   if (j.contains("futureLinks"))
     return ai.futureLinksAnswer(j["futureLinks"].get<std::vector<std::string>>());
@@ -65,6 +69,10 @@ int main(int argc, char** argv) {
         ai.queueControlNet(replyOf(ai, r));
       for (const auto& r : replies.value("delete", nlohmann::json::array())) ai.queueDelete(replyOf(ai, r));
       for (const auto& r : replies.value("files", nlohmann::json::array())) ai.queueFile(replyOf(ai, r));
+      for (const auto& r : replies.value("chat", nlohmann::json::array())) ai.queueChat(replyOf(ai, r));
+      for (const auto& r : replies.value("text2img", nlohmann::json::array()))
+        ai.queueText2Img(replyOf(ai, r));
+      for (const auto& r : replies.value("speech", nlohmann::json::array())) ai.queueSpeech(replyOf(ai, r));
       for (const auto& [name, k] : replies.value("notReady", nlohmann::json::object()).items())
         ai.fileNotReady(name, k.get<int>());
     }
