@@ -1,5 +1,8 @@
 #include "app/scene/Fun/KitchenScene.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/Geometry.hpp"
 #include "app/Services.hpp"
 #include "app/sceneWidgets/Kitchen/InteractiveObject.hpp"
@@ -176,6 +179,23 @@ void KitchenScene::buildObjects() {
       def.elements.push_back(box);
     }
     o->body = world_->addBody(o, def);
+    InteractiveObject* raw = o.get();
+    o->touchInput = &services().engine.touch();
+    o->isTouchEnabled = [this] { return touchAllowed; };
+    o->onEvent = [this, raw](const PhaseEvent& e) { onInteract(*raw, e.phase); };
+    o->getParentVisibility = [this, raw] {
+      auto* parent = dynamic_cast<OnOffButton*>(registry_.getParent(raw->parentId));
+      return raw->parentId.empty() || !parent || parent->isOn();
+    };
+    o->onReturned = [this, raw] {
+      if (auto* door = registry_.getParent(raw->record().parentDoorId); door && door->closedStatus)
+        door->closedStatus();
+      resetTouchActions(*raw);
+    };
+    o->body->onContact = [this, raw](const physics::ContactEvent& e) { onInteractiveContact(*raw, e); };
+    o->body->onImpact = [this, raw](const physics::ImpactEvent& e) { onInteractiveImpact(*raw, e); };
+    carryFreezeList_.push_back(raw);
+    if (r.id.rfind("drawing_paper", 0) == 0) drawingPapers_.push_back(raw);
   }
   for (const KitchenRecord& r : params.getOnOffImages()) {
     auto b = std::make_shared<OnOffButton>(rt, r);
@@ -195,6 +215,7 @@ void KitchenScene::buildObjects() {
     s->initX = s->x;
     s->initY = s->y;
     register_(s);
+    wallSpots_.push_back(s.get());
   }
   for (const KitchenRecord& r : params.getSprites()) {
     auto sp = SpriteAnimation::make(rt, services().engine.files(), r);
@@ -221,6 +242,7 @@ void KitchenScene::buildObjects() {
       def.elements.push_back(box);
     }
     sp->body = world_->addBody(sp, def);
+    carryFreezeList_.push_back(raw);
     sp->onEvent = [this, raw](const PhaseEvent& e) {
       if (e.phase == "ended") onSpriteEnded(*raw);
     };
@@ -305,6 +327,139 @@ void KitchenScene::onButtonPress(OnOffButton& button, bool isOn) {
   if (button.id == "refregratorDoor")
     for (const char* egg : {"eggAnim01", "eggAnim02", "eggAnim03"})
       if (KitchenObject* o = registry_.getParent(egg); o && o->body) o->body->setEnabled(false);
+}
+
+void KitchenScene::runAction(KitchenObject& object, const std::string& name, KitchenObject* parent,
+                             bool forced) {
+  ActionUtility::runParent(name, {object, parent, registry_.getObjects(), forced});
+}
+
+namespace {
+bool isPencil(const std::string& id) {
+  return id == "pencil1" || id == "pencil2" || id == "pencil3" || id == "pencil4";
+}
+}  // namespace
+
+void KitchenScene::onInteract(InteractiveObject& o, const std::string& phase) {
+  auto runPass = [&](const std::vector<std::string>& ids, const std::vector<std::string>& actions) {
+    for (size_t i = 0; i < ids.size() && i < actions.size(); ++i)
+      if (KitchenObject* parent = registry_.getParent(ids[i])) runAction(o, actions[i], parent, false);
+  };
+  if (phase == InteractiveObject::kPress) {
+    if (!touchAllowed) return;
+    o.isHittedToGround = false;
+    o.canListenForDisabledActions = true;
+    applyDisabledElements(o, false);
+    if (o.body) o.body->setEnabled(false);
+    o.toFront();
+    for (KitchenObject* f : o.attachedObjects)
+      if (f->record().row.value("doComeOnFront", false)) f->toFront();
+    for (const auto& name : o.record().touchBeganActions) runAction(o, name, nullptr, false);
+    if (std::find(drawingPapers_.begin(), drawingPapers_.end(), &o) != drawingPapers_.end())
+      for (KitchenObject* s : wallSpots_) static_cast<PaintPapersModule*>(s)->playVisible();
+  } else if (phase == InteractiveObject::kMoved) {
+    if (isPencil(o.id)) {
+      const float tipX = o.x + o.pictureWidth() / 2, tipY = o.y + o.pictureHeight() / 2;
+      for (KitchenObject* p : drawingPapers_)
+        if (std::abs(tipX - p->x) <= 10 && std::abs(tipY - p->y) <= 10)
+          static_cast<InteractiveObject*>(p)->startDrawing();
+    }
+    runPass(o.record().touchRotateParentIds, o.record().touchRotateActions);
+  } else if (phase == InteractiveObject::kEnded) {
+    if (o.body) o.body->setEnabled(true);
+    if (o.id == "pan") o.toBack();
+    if (std::find(drawingPapers_.begin(), drawingPapers_.end(), &o) != drawingPapers_.end()) {
+      for (KitchenObject* s : wallSpots_) static_cast<PaintPapersModule*>(s)->setInvisible();
+      for (KitchenObject* s : wallSpots_) {
+        auto* spot = static_cast<PaintPapersModule*>(s);
+        if (spot->getFilledStatus() || std::abs(o.x - spot->x) > 20 || std::abs(o.y - spot->y) > 20) continue;
+        o.placeOnNewPosition(spot->x, spot->y, spot);
+        spot->setFilled();
+        if (o.body) o.body->setEnabled(false);
+        o._isPlacedOnActualPlace = true;
+        break;
+      }
+    }
+    runPass(o.record().touchEndParentIds, o.record().touchEndActions);
+    if (o.record().row.contains("juiceId"))
+      if (KitchenObject* juicer = registry_.getParent("juicer"))
+        runAction(o, "putIntoGrinderAction", juicer, false);
+    lockOnRelease(o);
+  }
+}
+
+void KitchenScene::lockOnRelease(InteractiveObject& o) {
+  if (o._isPlacedOnActualPlace) {
+    if (o.canListenForDisabledActions) {
+      o.canListenForDisabledActions = false;
+      applyDisabledElements(o, true);
+      touchAllowed = true;
+    }
+  } else {
+    touchAllowed = false;  // until the falling object first touches something
+  }
+}
+
+void KitchenScene::onInteractiveContact(InteractiveObject& o, const physics::ContactEvent& e) {
+  if (!o.isFocus && o.canListenForDisabledActions) {
+    o.canListenForDisabledActions = false;
+    touchAllowed = true;
+    InteractiveObject* raw = &o;
+    tasks().timer(10, [this, raw] { applyDisabledElements(*raw, true); });
+  }
+  o.toBack();
+  if (!o.record().collisionForce && !o.record().collisionId.empty() && e.otherId == o.record().collisionId)
+    runAction(o, o.record().collisionAction, nullptr, false);
+  if (e.otherId == "dustbin" && !o.isPuttedIntoDusbin) {
+    o.isPuttedIntoDusbin = true;
+    o.putIntoDustbin();
+  }
+}
+
+void KitchenScene::onInteractiveImpact(InteractiveObject& o, const physics::ImpactEvent& e) {
+  if (o.isHittedToGround) return;
+  const auto& r = o.record();
+  if (r.collisionForce && *r.collisionForce < e.impulse && r.collisionId == e.otherId)
+    runAction(o, r.collisionAction, nullptr, false);
+  o.isHittedToGround = true;
+}
+
+void KitchenScene::applyDisabledElements(KitchenObject& object, bool on) {
+  if (object.record().disabledElements.empty()) return;
+  for (KitchenObject* other : carryFreezeList_) {
+    if (other == &object || !other->isVisible || !other->body) continue;
+    bool& changed = frozen_[other];
+    if (!on && other->body->enabled() && !changed) {
+      changed = true;
+      other->body->setEnabled(false);
+    } else if (on && changed && !other->body->enabled()) {
+      changed = false;
+      other->body->setEnabled(true);
+    }
+  }
+  for (const auto& d : object.record().disabledElements) {
+    KitchenObject* element = registry_.getParent(d.id);
+    KitchenObject* door = registry_.getParent(d.parentId);
+    if (!element || !door) continue;
+    bool open = false;
+    if (auto* s = dynamic_cast<SpriteAnimation*>(door)) open = s->isOpened;
+    if (auto* b = dynamic_cast<OnOffButton*>(door)) open = b->isOn();
+    if (!open) continue;
+    const std::string action = d.id == "refrigeratorGlass" ? "setBodyActive" : element->action;
+    if (!action.empty()) runStateAction(*element, action, on, element);
+  }
+}
+
+void KitchenScene::resetTouchActions(KitchenObject& object) {
+  const auto& r = object.record();
+  for (size_t i = 0; i < r.touchEndParentIds.size() && i < r.touchEndActions.size(); ++i)
+    if (KitchenObject* parent = registry_.getParent(r.touchEndParentIds[i]))
+      runAction(object, r.touchEndActions[i], parent, true);
+  KitchenObject* p = registry_.getParent(r.putBackParentId);
+  if (!p || !p->body || p->body->enabled()) return;
+  runStateAction(*p, p->action, true, p);
+  // Every re-close is kept by the scene's tasks, so none outlives the visit.
+  recloseTimer_ = tasks().timer(100, [this, p] { runStateAction(*p, p->action, false, p); });
 }
 
 void KitchenScene::stopContent() {

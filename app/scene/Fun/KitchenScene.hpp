@@ -5,6 +5,7 @@
 // overlay and the home button. Nothing starts on show; hiding stops the world, the per-frame step
 // and every object, and the scene removes itself, so every visit starts from the data.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +27,7 @@ class World;
 namespace app {
 
 namespace kitchen {
+class InteractiveObject;
 class OnOffButton;
 class PaintPapersModule;
 class SpriteAnimation;
@@ -73,6 +75,17 @@ class KitchenScene : public ActivityScene {
   // Whether the curtain is open (the window moves only then).
   bool isCurtainOpen() const;
 
+  // The parent form of a handler on one object.
+  void runAction(kitchen::KitchenObject& object, const std::string& name, kitchen::KitchenObject* parent,
+                 bool forced);
+  // A picture object pressed, carried and let go.
+  void onInteract(kitchen::InteractiveObject& o, const std::string& phase);
+  // Every other resting object stays put while `object` is carried (off), and again after (on);
+  // the shelves behind open doors let the carried object in.
+  void applyDisabledElements(kitchen::KitchenObject& object, bool on);
+  // The touch-end actions replayed as forced after a return, and the put-back parent's re-close.
+  void resetTouchActions(kitchen::KitchenObject& object);
+
   // The ground body's 11 elements, relative to the picture's centre.
   static std::vector<std::vector<engine::Point>> groundElements();
 
@@ -85,6 +98,11 @@ class KitchenScene : public ActivityScene {
   void buildObjects();
   void layerPass();
   void register_(const kitchen::KitchenObjectPtr& o);
+  void onInteractiveContact(kitchen::InteractiveObject& o, const engine::physics::ContactEvent& e);
+  void onInteractiveImpact(kitchen::InteractiveObject& o, const engine::physics::ImpactEvent& e);
+  void lockOnRelease(kitchen::InteractiveObject& o);
+  std::vector<kitchen::KitchenObject*> carryFreezeList_, drawingPapers_, wallSpots_;
+  std::map<kitchen::KitchenObject*, bool> frozen_;  // isBodyValueChanged
 
   kitchen::ObjectController registry_;
   std::vector<kitchen::KitchenObjectPtr> cleanList_;

@@ -1,5 +1,6 @@
 #include "app/sceneWidgets/Kitchen/ActionUtility.hpp"
 
+#include "app/sceneWidgets/Kitchen/InteractiveObject.hpp"
 #include "app/sceneWidgets/Kitchen/OnOffButton.hpp"
 #include "app/sceneWidgets/Kitchen/SpriteAnimation.hpp"
 
@@ -84,7 +85,100 @@ void onReverseVisibleChangeAccordingToParent(const StateCall& c) {
   if (c.object.body) c.object.body->setEnabled(false);
 }
 
+void setBody(KitchenObject& o, bool on) {
+  if (o.body) o.body->setEnabled(on);
+}
+
+void putHome(KitchenObject& o) {
+  if (auto* i = dynamic_cast<InteractiveObject*>(&o)) i->putBack();
+  if (auto* s = dynamic_cast<SpriteAnimation*>(&o)) s->putBack();
+}
+
+void setPlaced(KitchenObject& o) {
+  if (auto* i = dynamic_cast<InteractiveObject*>(&o)) i->_isPlacedOnActualPlace = true;
+}
+
+void putBackAnimation(const ParentCall& c) {
+  const bool back = c.forced || (c.parent && isWithinBounds(c.object, *c.parent));
+  if (back) {
+    putHome(c.object);
+    setPlaced(c.object);
+  } else if (c.object.id.rfind("pencil", 0) == 0 && c.object.id.size() == 7) {
+    c.object.rotation = 90;  // a pencil let go away from its holder lies down
+  }
+  setBody(c.object, !back);
+}
+
+void putBackPosition(const ParentCall& c) {
+  if (!c.parent || !isWithinBounds(c.object, *c.parent)) return;
+  setBody(c.object, false);
+  float hx = c.object.x, hy = c.object.y;
+  if (auto* i = dynamic_cast<InteractiveObject*>(&c.object)) hx = i->initX, hy = i->initY;
+  if (auto* s = dynamic_cast<SpriteAnimation*>(&c.object)) {
+    hx = s->initX, hy = s->initY;
+    if (s->record().name == "eggAnim") {
+      s->setSequence("dropping");
+      s->reset();
+    }
+  }
+  c.object.setPosition(hx, hy);
+  setPlaced(c.object);
+}
+
+void updateActiveBodyOnBounds(const ParentCall& c) {
+  const bool within = c.parent && isWithinBounds(c.object, *c.parent);
+  setBody(c.object, !within);
+  if (within) setPlaced(c.object);
+}
+
+void pickUpWith(const ParentCall& c, bool showRiders) {
+  if (auto* i = dynamic_cast<InteractiveObject*>(&c.object)) i->pickUp();
+  for (KitchenObject* o : c.object.attachedObjects) o->isVisible = showRiders;
+}
+
+void breakIt(const ParentCall& c) {
+  auto* i = dynamic_cast<InteractiveObject*>(&c.object);
+  if (!i) return;
+  i->broken();
+  for (KitchenObject* o : c.object.attachedObjects) o->isVisible = false;
+}
+
+void touchEndRotate(const ParentCall& c) {
+  c.object.rotation = 0;
+  if (c.object.id == "saltDropAnim" || c.object.id == "pepperDropAnim")
+    if (auto* s = dynamic_cast<SpriteAnimation*>(&c.object)) s->stop();
+}
+
 }  // namespace
+
+const std::map<std::string, ParentHandler>& ActionUtility::parentHandlers() {
+  static const std::map<std::string, ParentHandler> table = {
+      {"putBackAnimation", putBackAnimation},
+      {"putBackPosition", putBackPosition},
+      {"updateActiveBodyOnBounds", updateActiveBodyOnBounds},
+      {"pickUpAnimation", [](const ParentCall& c) { pickUpWith(c, true); }},
+      {"pickUpAttachedAnimation", [](const ParentCall& c) { pickUpWith(c, false); }},
+      {"showZoomedImage",
+       [](const ParentCall& c) {
+         if (auto* i = dynamic_cast<InteractiveObject*>(&c.object)) i->playZoomedImage();
+       }},
+      {"hideZoomedImage",
+       [](const ParentCall& c) {
+         if (auto* i = dynamic_cast<InteractiveObject*>(&c.object)) i->playHideZoomedImage();
+       }},
+      {"breakIt", breakIt},
+      {"scaleDown", [](const ParentCall& c) { c.object.yScale = 0.6f; }},
+      {"touchEndRotate", touchEndRotate},
+  };
+  return table;
+}
+
+bool ActionUtility::runParent(const std::string& name, const ParentCall& call) {
+  auto it = parentHandlers().find(name);
+  if (it == parentHandlers().end()) return false;
+  it->second(call);
+  return true;
+}
 
 const std::map<std::string, StateHandler>& ActionUtility::stateHandlers() {
   static const std::map<std::string, StateHandler> table = {

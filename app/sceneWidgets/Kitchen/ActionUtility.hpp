@@ -20,6 +20,16 @@ struct StateCall {
 };
 using StateHandler = std::function<void(const StateCall&)>;
 
+// The parent form: an object, the parent it was let go or moved over (or none), all objects, and
+// whether a put-back forces the touch-end actions.
+struct ParentCall {
+  KitchenObject& object;
+  KitchenObject* parent = nullptr;
+  const std::vector<KitchenObjectPtr>& objects;
+  bool forced = false;
+};
+using ParentHandler = std::function<void(const ParentCall&)>;
+
 // True when the object's position lies strictly inside the rectangle centred on the parent's
 // position, of the parent's areaWidth by areaHeight when its record gives both, else of its
 // width by height. Each position is taken in its own parent group.
@@ -33,6 +43,11 @@ class ActionUtility {
   static const std::map<std::string, StateHandler>& stateHandlers();
   // Runs the named handler; false when no handler has the name.
   static bool runState(const std::string& name, const StateCall& call);
+  // The parent-form handlers built so far: putBackAnimation, putBackPosition,
+  // updateActiveBodyOnBounds, pickUpAnimation, pickUpAttachedAnimation, showZoomedImage,
+  // hideZoomedImage, breakIt, scaleDown, touchEndRotate.
+  static const std::map<std::string, ParentHandler>& parentHandlers();
+  static bool runParent(const std::string& name, const ParentCall& call);
 };
 
 }  // namespace app::kitchen

@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "app/sceneWidgets/Kitchen/KitchenScenePaths.hpp"
+#include "app/sceneWidgets/Kitchen/PaintPapersModule.hpp"
 #include "app/sceneWidgets/Kitchen/SpriteAnimation.hpp"
 #include "engine/display/Image.hpp"
+#include "engine/input/Touch.hpp"
 
 namespace app::kitchen {
 
@@ -34,6 +36,38 @@ InteractiveObject::InteractiveObject(engine::Runtime& rt, KitchenRecord r) : Kit
   if ((zoom_ = picture("zoomImage", "zoomImageWidth", "zoomImageHeight", "_zoom"))) zoom_->isVisible = false;
   if ((drawing_ = picture("drawingImage", "drawingImageWidth", "drawingImageHeight", "_drawing")))
     drawing_->alpha = 0;
+  addTouchListener([this](const engine::TouchEvent& e) { return touch(e); });
+}
+
+bool InteractiveObject::touch(const engine::TouchEvent& e) {
+  if (isTouchEnabled && !isTouchEnabled()) return false;
+  if (!enabled) return false;
+  switch (e.phase) {
+    case engine::TouchEvent::Began:
+      if (touchInput) touchInput->setFocus(shared_from_this(), e.id);
+      isFocus = true;
+      markX = x;
+      markY = y;
+      pickUp();
+      if (auto* spot = dynamic_cast<PaintPapersModule*>(_occupiedPlacedObj)) spot->setUnFilled();
+      _occupiedPlacedObj = nullptr;
+      if (onEvent) onEvent({kPress, this});
+      break;
+    case engine::TouchEvent::Moved:
+      if (!isFocus) break;
+      setPosition(markX + e.x - e.xStart, markY + e.y - e.yStart);
+      _isPlacedOnActualPlace = false;
+      if (onEvent) onEvent({kMoved, this});
+      break;
+    case engine::TouchEvent::Ended:
+    case engine::TouchEvent::Cancelled:
+      if (!isFocus) break;
+      if (touchInput) touchInput->setFocus(nullptr, e.id);
+      isFocus = false;
+      if (onEvent) onEvent({kEnded, this});
+      break;
+  }
+  return true;
 }
 
 std::shared_ptr<engine::Image> InteractiveObject::picture(const std::string& nameKey, const char* widthKey,

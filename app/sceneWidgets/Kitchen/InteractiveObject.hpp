@@ -9,7 +9,8 @@
 
 namespace engine {
 class Image;
-}
+class TouchInput;
+}  // namespace engine
 
 namespace app::kitchen {
 
@@ -61,6 +62,22 @@ class InteractiveObject : public KitchenObject {
   KitchenObject* _occupiedPlacedObj = nullptr;
   // Whether touches are taken (false while broken).
   bool enabled = true;
+  // "interact" events: the phases "press", "moved" and "ended" (also for a cancelled touch).
+  static constexpr const char* kPress = "press";
+  static constexpr const char* kMoved = "moved";
+  static constexpr const char* kEnded = "ended";
+  PhaseCallback onEvent;
+  // Whether the kitchen takes touches now; while it says no a touch is left to what lies below
+  // (the scroll view).
+  std::function<bool()> isTouchEnabled;
+  // The touch input that holds a carried object's focus (the scene's).
+  engine::TouchInput* touchInput = nullptr;
+  bool isFocus = false;
+  float markX = 0, markY = 0;
+  // The scene's marks: the first impact since the last press was had; the press still waits
+  // for a release in place or a first contact.
+  bool isHittedToGround = false, canListenForDisabledActions = false;
+
   // What the scene adds: whether the parent is on, and what a return runs after the object is
   // home again (the door's closed state, the touch-end actions replayed as forced).
   std::function<bool()> getParentVisibility;
@@ -81,6 +98,7 @@ class InteractiveObject : public KitchenObject {
   std::shared_ptr<engine::Image> picture(const std::string& nameKey, const char* widthKey,
                                          const char* heightKey, const char* suffix);
   void cancelTransition();
+  bool touch(const engine::TouchEvent& e);
   float width_ = kDefaultSize, height_ = kDefaultSize;
   engine::TransitionHandle trans_, drawingTrans_;
   engine::TimerHandle timer_;

@@ -6,8 +6,10 @@
 
 #include "app/scene/Fun/KitchenScene.hpp"
 #include "app/sceneWidgets/Kitchen/InteractiveObject.hpp"
+#include "app/sceneWidgets/Kitchen/OnOffButton.hpp"
 #include "app/sceneWidgets/Kitchen/SpriteAnimation.hpp"
 #include "engine/display/Image.hpp"
+#include "engine/input/Touch.hpp"
 #include "support/AppHarness.hpp"
 
 using app::KitchenScene;
@@ -147,4 +149,91 @@ TEST(KitchenInteractive, LeavingWithAReturnPendingLeavesNothingToFire) {
   ASSERT_TRUE(k.h.advanceUntilScene("scene.MainScrollMenu"));
   k.h.advance(8000);
   EXPECT_EQ(returns, 0);
+}
+
+namespace {
+engine::Point onScreen(const engine::DisplayObject& o) {
+  return o.parent()->localToContent(o.x, o.y);
+}
+// Presses an object, carries it by (dx, dy) in a few moves and lets go.
+void carry(apptest::Harness& h, const engine::DisplayObject& o, float dx, float dy) {
+  const engine::Point p = onScreen(o);
+  auto& touch = h.engine->touch();
+  touch.inject(engine::TouchEvent::Began, p.x, p.y);
+  h.advance(34);
+  for (int i = 1; i <= 4; ++i) {
+    touch.inject(engine::TouchEvent::Moved, p.x + dx * i / 4, p.y + dy * i / 4);
+    h.advance(34);
+  }
+  touch.inject(engine::TouchEvent::Ended, p.x + dx, p.y + dy);
+}
+}  // namespace
+
+TEST(KitchenInteractive, ALetGoObjectFallsAndLocksTheKitchenUntilItLands) {
+  Kitchen k;
+  InteractiveObject* knife = k.object("knife");
+  auto* sink = dynamic_cast<app::kitchen::OnOffButton*>(k.scene()->registry().getParent("sink"));
+  carry(k.h, *knife, -200, 150);
+  EXPECT_FALSE(k.scene()->touchAllowed);
+  EXPECT_TRUE(knife->body->enabled());
+  EXPECT_FALSE(k.h.tap("sink") && sink->isOn());  // taken by nothing while it falls
+  EXPECT_FALSE(sink->isOn());
+  k.h.advance(2000);
+  EXPECT_TRUE(k.scene()->touchAllowed);
+  EXPECT_GT(knife->y, 500);  // on the floor
+  EXPECT_TRUE(k.h.tap("sink"));
+  EXPECT_TRUE(sink->isOn());
+}
+
+TEST(KitchenInteractive, LetGoOverItsHangerTheKnifeGoesHomeWithoutLocking) {
+  Kitchen k;
+  InteractiveObject* knife = k.object("knife");
+  carry(k.h, *knife, 768 - knife->x, 230 - knife->y);
+  EXPECT_TRUE(k.scene()->touchAllowed);
+  EXPECT_FLOAT_EQ(knife->x, knife->initX);
+  EXPECT_FLOAT_EQ(knife->y, knife->initY);
+  EXPECT_FALSE(knife->body->enabled());
+  k.h.advance(1000);
+  EXPECT_FLOAT_EQ(knife->y, knife->initY);
+}
+
+TEST(KitchenInteractive, DroppedOnTheDustbinTheKnifeIsTakenAndComesHome5sLater) {
+  Kitchen k;
+  InteractiveObject* knife = k.object("knife");
+  carry(k.h, *knife, 269 - knife->x, 330 - knife->y);
+  k.h.advance(1500);
+  EXPECT_TRUE(knife->isPuttedIntoDusbin);
+  EXPECT_NEAR(knife->xScale, 0.001f, 1e-4);
+  EXPECT_TRUE(k.scene()->touchAllowed);
+  k.h.advance(5000);
+  EXPECT_FALSE(knife->isPuttedIntoDusbin);
+  EXPECT_FLOAT_EQ(knife->x, knife->initX);
+  EXPECT_FLOAT_EQ(knife->y, knife->initY);
+  EXPECT_FLOAT_EQ(knife->xScale, 1);
+  EXPECT_FALSE(knife->body->enabled());  // the forced put-back leaves it resting on its hook
+}
+
+TEST(KitchenInteractive, ABowlDroppedFromHighBreaksAndAShortDropDoesNot) {
+  Kitchen k;
+  InteractiveObject* bowl = k.object("bowleBlue");
+  float impulse = 0;
+  auto keep = bowl->body->onImpact;
+  bowl->body->onImpact = [&](const engine::physics::ImpactEvent& e) {
+    if (impulse == 0) impulse = e.impulse;
+    keep(e);
+  };
+  carry(k.h, *bowl, 200 - bowl->x, 150 - bowl->y);
+  k.h.advance(2500);
+  EXPECT_GT(impulse, 0.95f);  // about 1.28 for this fall of about 385 units
+  EXPECT_TRUE(bowl->isBroken());
+  k.h.advance(5100);
+  EXPECT_FALSE(bowl->isBroken());
+  // From 50 above the floor the first impact is far weaker, and the bowl stays whole.
+  k.h.advance(1000);
+  impulse = 0;
+  carry(k.h, *bowl, 150 - bowl->x, 536 - 50 - bowl->y);
+  k.h.advance(2500);
+  EXPECT_GT(impulse, 0);
+  EXPECT_LT(impulse, 0.95f);
+  EXPECT_FALSE(bowl->isBroken());
 }
