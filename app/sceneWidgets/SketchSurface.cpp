@@ -1,5 +1,6 @@
 #include "app/sceneWidgets/SketchSurface.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/display/Image.hpp"
@@ -32,6 +33,16 @@ std::shared_ptr<engine::Image> PicturePart::createNewMaskedImage(engine::Color c
   fill->id = "fill_layer";
   fill->tint = colour;
   return fill;
+}
+
+engine::PaintLayer& PicturePart::composite() {
+  if (!composite_) {
+    composite_ =
+        std::make_shared<engine::PaintLayer>(files_, fonts_, def_.width, def_.height, pixelsPerUnit_);
+    composite_->id = "composite_layer";
+    insert(std::min<size_t>(1, children().size()), composite_);
+  }
+  return *composite_;
 }
 
 std::shared_ptr<engine::PaintLayer> PicturePart::createNewSnapshot(float width, float height) {
@@ -146,12 +157,14 @@ bool SketchPad::handleTouch(PicturePart& surface, const engine::TouchEvent& e) {
                          .penData = std::move(dabs_),
                          .drawType = tool_,
                          .newSnapRef = layer_});
+        settle(surface, undo_.back());
       } else if (filling_) {
         // The fill goes on the surface where the touch began, wherever it ends.
         undo_.push_back({.maskId = surface.maskId(),
                          .drawType = kFillTool,
                          .color = colour,
                          .maskedImage = surface.createNewMaskedImage(colour)});
+        settle(surface, undo_.back());
       }
       dabs_.clear();
       layer_.reset();
@@ -169,7 +182,9 @@ void SketchPad::undo() {
   undo_.pop_back();
   if (r.newSnapRef) r.newSnapRef->removeSelf();
   if (r.maskedImage) r.maskedImage->removeSelf();
+  const int maskId = r.maskId;
   redo_.push_back(std::move(r));
+  rebuild(maskId);
 }
 
 void SketchPad::redo() {
@@ -183,6 +198,7 @@ void SketchPad::redo() {
                      .drawType = kFillTool,
                      .color = r.color,
                      .maskedImage = s->createNewMaskedImage(r.color)});
+    settle(*s, undo_.back());
     return;
   }
   dabs_.clear();
@@ -192,6 +208,23 @@ void SketchPad::redo() {
   undo_.push_back(
       {.maskId = r.maskId, .penData = std::move(dabs_), .drawType = r.drawType, .newSnapRef = layer});
   dabs_.clear();
+  settle(*s, undo_.back());
+}
+
+void SketchPad::settle(PicturePart& surface, const StrokeRecord& r) {
+  if (!def_.composite) return;
+  // Painting takes the layer or the fill off the surface; the record keeps it for a rebuild.
+  if (r.newSnapRef) surface.composite().paint(r.newSnapRef);
+  if (r.maskedImage) surface.composite().paint(r.maskedImage);
+}
+
+void SketchPad::rebuild(int maskId) {
+  if (!def_.composite) return;
+  PicturePart* s = surface(maskId);
+  if (!s) return;
+  s->composite().clear();
+  for (const StrokeRecord& r : undo_)
+    if (r.maskId == maskId) settle(*s, r);
 }
 
 void SketchPad::clearStacks() {

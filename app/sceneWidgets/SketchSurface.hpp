@@ -25,6 +25,11 @@
 // picture's texture and holds no pixels of its own. A pad may be given sources for the colour and
 // the dab size, asked at every touch event (the colouring screen's pickers); without them it uses
 // its def's.
+//
+// A pad with `composite` on keeps each surface's finished strokes and fills painted together in
+// one layer just above the base picture, so a frame draws two pictures per surface however much
+// has been drawn; the strokes' own layers and the fills stay in the records, off the tree, and an
+// undo paints the surface's remaining records into the composite again.
 
 #include <functional>
 #include <map>
@@ -88,12 +93,15 @@ class PicturePart : public engine::Group {
   // A fill on top of the surface: its base picture at its size, tinted (multiplied) by colour and
   // clipped by the surface's mask. It shares the picture's texture.
   std::shared_ptr<engine::Image> createNewMaskedImage(engine::Color colour);
+  // The layer of finished work just above the base picture, made on first use.
+  engine::PaintLayer& composite();
 
  private:
   const engine::Files& files_;
   engine::Fonts& fonts_;
   float pixelsPerUnit_;
   PicturePartDef def_;
+  std::shared_ptr<engine::PaintLayer> composite_;
 };
 
 struct SketchPadDef {
@@ -106,6 +114,7 @@ struct SketchPadDef {
   // brushSize.
   std::function<std::optional<engine::Color>()> colour;
   std::function<std::optional<float>()> size;
+  bool composite = false;  // finished work flattened per surface (see above)
 };
 
 class SketchPad {
@@ -146,6 +155,10 @@ class SketchPad {
   bool handleTouch(PicturePart& surface, const engine::TouchEvent& e);
   static bool paints(const std::string& tool) { return tool == kPenTool || tool == kEraseTool; }
   engine::Color currentColour() const;
+  // With `composite`: paints a finished record into its surface's composite, or paints the
+  // surface's records again after one was undone.
+  void settle(PicturePart& surface, const StrokeRecord& r);
+  void rebuild(int maskId);
   float currentSize() const;
 
   engine::TouchInput& touch_;

@@ -16,6 +16,9 @@ SketchPadDef padDef(const DrawingCanvasDef& def) {
   p.penColor = DrawingCanvas::kDefaultColour;
   p.colour = def.selectedColor;
   p.size = def.selectedBrush;
+  // A canvas of many parts draws each part's finished work as one picture, so its frame costs
+  // the same however much has been coloured.
+  p.composite = true;
   return p;
 }
 }  // namespace

@@ -294,3 +294,30 @@ TEST(DrawingData, ARowWhoseListsDifferInLengthUsesTheShorter) {
   EXPECT_FALSE(app::DrawingData::row(rows, 0));
   EXPECT_FALSE(app::DrawingData::row(rows, 5));
 }
+
+TEST_F(CanvasFixture, APartDrawsItsFinishedWorkAsOneLayerWhateverWasDone) {
+  const engine::Point inPart2{300, 300};
+  colour = kBlue;
+  for (int i = 0; i < 20; ++i) line({250, 250 + static_cast<float>(i) * 5}, 350);
+  canvas->selectedDrawType(kFillTool);
+  colour = kRed;
+  tap(inPart2);
+  canvas->selectedDrawType(kPenTool);
+  colour = kGreen;
+  touch(TouchEvent::Began, inPart2);
+  // While a stroke lasts its own layer shows above the base and the finished work.
+  EXPECT_EQ(canvas->part(2)->children().size(), 3u);
+  touch(TouchEvent::Ended, inPart2);
+  EXPECT_EQ(canvas->part(2)->children().size(), 2u) << "the base picture and one layer of finished work";
+  EXPECT_EQ(undoStack().size(), 22u);
+  expectColour(screen(inPart2), kGreen, "the last stroke");
+  canvas->undo();
+  expectColour(screen(inPart2), kRed, "the fill under it");
+  canvas->undo();
+  expectColour(screen(inPart2), kBlue, "the strokes under the fill");
+  while (!undoStack().empty()) canvas->undo();
+  expectColour(screen(inPart2), kWhite, "all undone");
+  while (!canvas->pad().redoStack().empty()) canvas->redo();
+  expectColour(screen(inPart2), kGreen, "all redone");
+  EXPECT_EQ(canvas->part(2)->children().size(), 2u);
+}
