@@ -242,13 +242,18 @@ TEST(JigsawPuzzleActivity, LeavingMidPulseStartsNoCelebrationAndMidCelebrationCa
 }
 
 TEST(JigsawPuzzleActivity, RoundsTheTableCannotCompleteShowTheSilhouetteAndHomeStillLeaves) {
-  // An empty list, a level the table lacks, and a list of five (the pieces rest at the origin).
+  // An empty list, a level the table lacks, a table that does not decode, and a list of five (the
+  // pieces rest at the origin).
   const std::string table = R"({"abc_jigsaw_puzzle_game": {
       "level_1": {"pos": [], "soundId": "word_apple"},
       "level_3": {"pos": [{"x":0,"y":0},{"x":1,"y":0},{"x":2,"y":0},{"x":3,"y":0},{"x":4,"y":0}]}}})";
-  for (const char* round : {"level_1", "level_2", "level_3"}) {
-    SCOPED_TRACE(round);
-    Screen s({round}, "abc_jigsaw_puzzle_game", {{"sceneWidgets/JigsawPuzzlePrms.json", table}});
+  const std::pair<const char*, std::string> cases[] = {{"level_1", table},
+                                                       {"level_2", table},
+                                                       {"level_1", "{\"abc_jigsaw_puzzle_game\": {"},
+                                                       {"level_3", table}};
+  for (const auto& [round, json] : cases) {
+    SCOPED_TRACE(std::string(round) + " of " + json.substr(0, 30));
+    Screen s({round}, "abc_jigsaw_puzzle_game", {{"sceneWidgets/JigsawPuzzlePrms.json", json}});
     ASSERT_NE(s.a(), nullptr);
     EXPECT_NE(s.h.find("silhouette"), nullptr);
     if (std::string(round) == "level_3") {
@@ -265,5 +270,27 @@ TEST(JigsawPuzzleActivity, RoundsTheTableCannotCompleteShowTheSilhouetteAndHomeS
     EXPECT_FALSE(s.a()->hintArmed());  // fired once, found no piece
     ASSERT_TRUE(s.h.tapAndSettle("home"));
     EXPECT_EQ(s.h.scene(), "scene.MainScrollMenu");
+  }
+}
+
+TEST(JigsawPuzzleActivity, ACatalogueWithoutLevelsBuildsNoRoundAndOneLevelPlaysItThenTheMenu) {
+  {
+    Screen s({});
+    ASSERT_NE(s.a(), nullptr);
+    EXPECT_TRUE(s.a()->pieces().empty());
+    EXPECT_EQ(s.h.find("silhouette"), nullptr);
+    s.h.advance(13000);
+    EXPECT_EQ(s.a()->hintsShown(), 0);
+    ASSERT_TRUE(s.h.tapAndSettle("home"));
+    EXPECT_EQ(s.h.scene(), "scene.MainScrollMenu");
+  }
+  {
+    Screen s({"level_8"});  // hat
+    ASSERT_NE(s.a(), nullptr);
+    EXPECT_EQ(s.a()->level(), 1);
+    EXPECT_EQ(s.a()->levelName(), "level_8");
+    for (size_t i = 1; i <= s.a()->pieces().size(); ++i) s.place(i);
+    s.h.advance(200 + 1240 + 300 + 7600);
+    EXPECT_TRUE(s.h.advanceUntilScene("scene.MainScrollMenu"));
   }
 }
