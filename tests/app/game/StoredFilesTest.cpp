@@ -136,6 +136,10 @@ TEST(StoredFiles, AKillDuringWritesLeavesEveryFileWholeAndTheNextStartUsesTheLas
     SCOPED_TRACE("kill " + std::to_string(kill));
     pid_t pid = startBinary(docs, tmp / "writes.txt");
     ASSERT_GT(pid, 0);
+    // On a loaded machine every kill can come before the first write; the last one then counts
+    // its moment from that write, so that some run has surely written.
+    for (int waited = 0; kill == 14 && !fs::exists(docs / "AppData.txt") && waited < 30000; waited += 10)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
     ::kill(pid, SIGKILL);
     int status = 0;
