@@ -1,5 +1,8 @@
 #include "app/utilities/PhotoLibrary.hpp"
 
+#include <atomic>
+#include <string>
+
 #include "app/sceneWidgets/WidgetContext.hpp"
 #include "engine/Engine.hpp"
 #include "engine/platform/Console.hpp"
@@ -8,8 +11,13 @@
 namespace app {
 
 namespace {
-constexpr const char* kCaptureFile = "photo_library_capture.png";
+// Each save captures to a file of its own, so a second save whose capture lands before the
+// library has answered the first is never removed under the library's feet.
+std::string captureFile() {
+  static std::atomic<unsigned> next{0};
+  return "photo_library_capture_" + std::to_string(++next) + ".png";
 }
+}  // namespace
 
 void saveToPhotoLibrary(const WidgetContext& context, const engine::DisplayObject& picture) {
   engine::NativeServices& native = context.platform->native();
@@ -34,13 +42,14 @@ void saveToPhotoLibrary(const WidgetContext& context, const engine::DisplayObjec
     native.showAlert({"Error", "The image could not be saved. Please try again.", {"OK"}}, {});
   };
   engine::Files& files = context.platform->files();
-  auto path = files.path(kCaptureFile);
-  if (!path || !context.engine->captureToDocuments(picture, kCaptureFile)) {
+  const std::string capture = captureFile();
+  auto path = files.path(capture);
+  if (!path || !context.engine->captureToDocuments(picture, capture)) {
     engine::consoleLine("The picture could not be captured for the photo library");
     return failed();
   }
-  native.saveToPhotoLibrary(*path, [&native, &files](bool ok, const std::string& reason) {
-    files.removeFile(kCaptureFile);
+  native.saveToPhotoLibrary(*path, [&native, &files, capture](bool ok, const std::string& reason) {
+    files.removeFile(capture);
     if (!ok) {
       engine::consoleLine("The photo library did not take the picture: " + reason);
       native.showAlert({"Error", "The image could not be saved. Please try again.", {"OK"}}, {});

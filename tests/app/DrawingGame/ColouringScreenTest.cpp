@@ -253,6 +253,19 @@ TEST(ColouringScreen, SavingTakesThePhotoLibrarysAnswerForEachBranch) {
   EXPECT_EQ(native.openAlert()->request.message, success);
   native.pressAlertButton(0);
 
+  // Two saves before the library has answered either: each has its own capture, and each goes
+  // once answered.
+  s->canvas()->saveImageToMemory();
+  s->canvas()->saveImageToMemory();
+  saves = native.callsNamed("saveToPhotoLibrary");
+  ASSERT_EQ(saves.size(), 3u);
+  const std::string first = saves[1].args["file"], second = saves[2].args["file"];
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(fs::exists(first) && fs::exists(second));
+  h.advance(100);
+  EXPECT_FALSE(fs::exists(first) || fs::exists(second));
+  while (native.openAlert()) native.pressAlertButton(0);
+
   struct Case {
     const char* what;
     bool present, usable, canAsk, works;

@@ -57,7 +57,9 @@ TEST(ColouringScript, APictureColouredAndSavedAndTheListKeptItsPlace) {
   std::vector<fs::path> saved;
   for (const auto& e : fs::directory_iterator(docs / "photo_library")) saved.push_back(e.path());
   ASSERT_EQ(saved.size(), 1u);
-  EXPECT_FALSE(fs::exists(docs / "photo_library_capture.png")) << "the temporary capture is gone";
+  for (const auto& e : fs::directory_iterator(docs.path()))
+    EXPECT_EQ(e.path().filename().string().rfind("photo_library_capture", 0), std::string::npos)
+        << "the temporary capture is gone: " << e.path();
   const std::string png = saved[0].string();
   // The left petal's centre (frame 235, 175) lies 22 and 30 further in on the 704 x 544 board.
   testsupport::Rgba petal = testsupport::pixelAt(png, 257, 205);
