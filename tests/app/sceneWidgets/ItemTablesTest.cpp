@@ -53,6 +53,7 @@ TEST(ItemTables, EveryTableLoadsWholeWithItsPicturesAndSpokenKeys) {
       {"sceneWidgets/FishAdventure/FishCollectionData.json", {"voiceKey"}},
       {"sceneWidgets/ColorRoadTrip/ColoursData.json", {"soundColorId"}},
       {"sceneWidgets/TrainAdventure/ColouredTrainData.json", {"voiceKey"}},
+      {"sceneWidgets/ShapeSwap/ShapeSwapData.json", {"voiceKey"}},
   };
   for (const Table& t : tables) {
     SCOPED_TRACE(t.resource);
