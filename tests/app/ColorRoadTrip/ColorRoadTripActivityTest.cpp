@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -276,5 +277,35 @@ TEST(ColorRoadTripScript, EveryRoundPlayedByIdFromTheThumbnailBackToTheMenu) {
   EXPECT_EQ(run.output,
             "scene: scene.MainScrollMenu\n"
             "scene: scene.Colors.ColorRoadTripActivity\n"
+            "scene: scene.MainScrollMenu\n");
+}
+
+TEST(ColorRoadTrip, WhatRunsUnderTheControllerAtEachReportStaysFlatFromRoundToRound) {
+  Fixture f(6);
+  engine::Runtime& rt = f.h.engine->runtime();
+  RoadTripColourMatchGame* c = f.open();
+  ASSERT_NE(c, nullptr);
+  std::vector<engine::LiveCounts> atReport;
+  for (int round = 1; round <= 5; ++round) {
+    ASSERT_NE(f.waitForVan(c), nullptr);
+    ASSERT_EQ(f.run("dragid kid_(\\w+) van_$1 300"), "");
+    ASSERT_TRUE(f.until([&] { return c->roundsReported() == round; }, 12000));
+    atReport.push_back(rt.liveCountsUnder(*c));
+    std::cout << "road trip, after round " << round << ": " << atReport.back().timers << " timers, "
+              << atReport.back().transitions << " transitions\n";
+  }
+  EXPECT_EQ(atReport.front(), atReport.back());
+}
+
+TEST(ColorRoadTripScript, HomeDuringTheRewardLeavesForTheMenuAndNothingFollows) {
+  testsupport::TempDir docs;
+  testsupport::ProgramRun run =
+      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
+                               std::string(PIMBOLO_TEST_DATA) + "/app/road_trip_home_during_reward.txt"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "scene: scene.MainScrollMenu\n"
+            "scene: scene.Colors.ColorRoadTripActivity\n"
+            "scene: scene.MainScrollMenu\n"
             "scene: scene.MainScrollMenu\n");
 }

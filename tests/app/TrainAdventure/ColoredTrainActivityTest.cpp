@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -185,4 +186,20 @@ TEST(ColoredTrainScript, EveryRoundPlayedByIdFromTheThumbnailBackToTheMenu) {
             "scene: scene.MainScrollMenu\n"
             "scene: scene.Colors.ColoredTrainActivity\n"
             "scene: scene.MainScrollMenu\n");
+}
+
+TEST(ColoredTrain, WhatRunsUnderTheControllerAtEachReportStaysFlatFromRoundToRound) {
+  Fixture f(6);
+  engine::Runtime& rt = f.h.engine->runtime();
+  ColouredTrainController* c = f.open();
+  ASSERT_NE(c, nullptr);
+  std::vector<engine::LiveCounts> atReport;
+  for (int round = 1; round <= 5; ++round) {
+    ASSERT_TRUE(f.until([&] { return c->touchOpen(); })) << "round " << round;
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(f.placeOne(c)) << "object " << k;
+    atReport.push_back(rt.liveCountsUnder(*c));
+    std::cout << "train, after round " << round << ": " << atReport.back().timers << " timers, "
+              << atReport.back().transitions << " transitions\n";
+  }
+  EXPECT_EQ(atReport.front(), atReport.back());
 }
