@@ -329,7 +329,10 @@ TEST(AmplitudeUtil, TheAppKeepsTheRelayAcrossASoftRestart) {
   h.platform->settings().set(app::setting::kRelayBaseUrl, relay.url());
   h.restart();
   EXPECT_EQ(h.s().amplitudeUtil, &h.kept.amplitudeUtil);
-  EXPECT_TRUE(h.engine->runtime().runUntil([&] { return !h.kept.amplitudeUtil.resendUnderWay(); }, 10000));
+  // The resend may not have begun when the restart returns: wait for it to have reached the
+  // relay and ended, then a little more for anything that should not come.
+  EXPECT_TRUE(h.engine->runtime().runUntil(
+      [&] { return relay.requestCount() >= 2 && !h.kept.amplitudeUtil.resendUnderWay(); }, 10000));
   h.engine->runtime().runUntil([] { return false; }, 100);
   ASSERT_EQ(relay.requestCount(), 2u);
   EXPECT_EQ(nlohmann::json::parse(relay.requests()[1].body)["event_type"], "Screen Opened");
