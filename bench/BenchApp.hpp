@@ -15,6 +15,8 @@
 #include "app/game/GameController.hpp"
 #include "app/game/GamesList.hpp"
 #include "app/scene/MainScrollMenu.hpp"
+#include "app/sceneWidgets/RatePopups.hpp"
+#include "app/utilities/utilities.hpp"
 #include "engine/Engine.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -50,6 +52,9 @@ struct BenchApp {
     host->platform.systemEvents().emit(engine::SystemEventType::Start);
     engine->scenes().gotoScene(def.scene);
     engine->runtime().advance(def.settle);
+    // From the second start on, the rating popup opens over the menu when it is due and takes
+    // the touches; the benchmarks measure the screens, so it is closed as a parent would.
+    if (app::RatePopups* popups = app->services().utility->ratePopups()) popups->clear();
   }
   ~BenchApp() {
     app.reset();
