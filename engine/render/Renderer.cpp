@@ -296,6 +296,47 @@ bool Renderer::boxCoversTarget(const Affine& m, float w, float h) const {
          std::max(a.x, b.x) >= area.x + area.w && std::max(a.y, b.y) >= area.y + area.h;
 }
 
+std::vector<SDL_Vertex> Renderer::clipTriangles(const std::vector<SDL_Vertex>& v, const SDL_Rect& area) {
+  std::vector<SDL_Vertex> out;
+  const float lo[2] = {float(area.x), float(area.y)};
+  const float hi[2] = {float(area.x + area.w), float(area.y + area.h)};
+  auto lerp = [](const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    SDL_Vertex r = a;
+    r.position.x = a.position.x + (b.position.x - a.position.x) * t;
+    r.position.y = a.position.y + (b.position.y - a.position.y) * t;
+    r.tex_coord.x = a.tex_coord.x + (b.tex_coord.x - a.tex_coord.x) * t;
+    r.tex_coord.y = a.tex_coord.y + (b.tex_coord.y - a.tex_coord.y) * t;
+    return r;
+  };
+  auto coord = [](const SDL_Vertex& q, int axis) { return axis == 0 ? q.position.x : q.position.y; };
+  for (size_t t = 0; t + 2 < v.size(); t += 3) {
+    std::vector<SDL_Vertex> poly = {v[t], v[t + 1], v[t + 2]}, next;
+    // One edge of the area at a time: keep what lies inside it, with the crossing points.
+    for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+      const int axis = edge % 2;
+      const bool low = edge < 2;
+      const float limit = low ? lo[axis] : hi[axis];
+      auto inside = [&](const SDL_Vertex& q) {
+        return low ? coord(q, axis) >= limit : coord(q, axis) <= limit;
+      };
+      next.clear();
+      for (size_t i = 0; i < poly.size(); ++i) {
+        const SDL_Vertex& a = poly[i];
+        const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+        const bool ina = inside(a), inb = inside(b);
+        if (ina) next.push_back(a);
+        if (ina != inb) {
+          const float da = coord(a, axis) - limit, db = coord(b, axis) - limit;
+          next.push_back(lerp(a, b, da / (da - db)));
+        }
+      }
+      poly.swap(next);
+    }
+    for (size_t i = 1; i + 1 < poly.size(); ++i) out.insert(out.end(), {poly[0], poly[i], poly[i + 1]});
+  }
+  return out;
+}
+
 bool Renderer::fillOpaqueBox(const std::vector<SDL_Vertex>& v, float x0, float y0, float x1, float y1) {
   // Two triangles of one opaque colour with every corner on the box's edges' corners: the
   // software renderer draws such a pair as a filled rectangle, but always blended, pixel by
@@ -346,6 +387,17 @@ void Renderer::submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendM
   if (!tex && blend == BlendMode::Normal && software_ && fillOpaqueBox(v, x0, y0, x1, y1)) return;
   if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(blend));
   SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
+  // SDL's software renderer reads outside a texture for textured triangles that reach beyond
+  // the target (a turned picture larger than the screen crashed it): they are cut to the
+  // drawable area first.
+  if (tex && software_) {
+    SDL_Rect area = drawableArea();
+    if (x0 < area.x || y0 < area.y || x1 > area.x + area.w || y1 > area.y + area.h) {
+      std::vector<SDL_Vertex> cut = clipTriangles(v, area);
+      if (!cut.empty()) SDL_RenderGeometry(sdl_, tex, cut.data(), static_cast<int>(cut.size()), nullptr, 0);
+      return;
+    }
+  }
   SDL_RenderGeometry(sdl_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
@@ -686,7 +738,11 @@ void Renderer::drawTextureWith(SDL_Texture* tex, const SDL_Rect* src, const SDL_
     else
       SDL_RenderCopyExF(sdl_, tex, &s, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
   } else {
-    float u0 = float(s.x) / tw, v0 = float(s.y) / th, u1 = float(s.x + s.w) / tw, v1 = float(s.y + s.h) / th;
+    // SDL's software triangles can sample one texel past a far edge: the next row's first texel,
+    // or beyond the texture's last row. Their coordinates stay half a texel inside the edges.
+    const float in = software_ ? 0.5f : 0.0f;
+    float u0 = (float(s.x) + in) / tw, v0 = (float(s.y) + in) / th;
+    float u1 = (float(s.x + s.w) - in) / tw, v1 = (float(s.y + s.h) - in) / th;
     auto vert = [&](float gx, float gy, float u, float v) {
       Point q = p.apply(gx, gy);
       return SDL_Vertex{{q.x, q.y}, c, {u, v}};

@@ -141,6 +141,8 @@ class Renderer {
   void submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendMode blend);
   // Fills an opaque axis-aligned box given as two triangles (x0..y1: their bounds) without
   // blending; false when v is not such a box.
+  // Triangles (three vertices each) cut to a pixel rectangle, as triangles again.
+  static std::vector<SDL_Vertex> clipTriangles(const std::vector<SDL_Vertex>& v, const SDL_Rect& area);
   bool fillOpaqueBox(const std::vector<SDL_Vertex>& v, float x0, float y0, float x1, float y1);
   // drawTexture, with the texture's opaque core when it has one (null: none).
   void drawTextureWith(SDL_Texture* tex, const SDL_Rect* src, const SDL_Rect* core, const Affine& m, float w,

@@ -304,3 +304,42 @@ TEST(WindowCost, UnblendedFastPathsDrawTheBlendedPixels) {
     EXPECT_EQ(differ, 0u);
   }
 }
+
+// A turned picture larger than the target, in software: SDL's triangles read outside the texture
+// for the parts beyond the target, so they are cut to it first. The cut drawing shows what the
+// same drawing shows on a larger target, in the part both cover (the sanitizer build checks the
+// reads).
+TEST(WindowCost, ATurnedPictureBeyondTheTargetIsCutToIt) {
+  testsupport::TempDir tmp;
+  writePicture(tmp.path() / "assets/wide.png", 600, 160);
+  Files files{{tmp.path()}, {}};
+  Fonts fonts(files);
+  auto draw = [&](int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xff204060);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(s);
+    {
+      Renderer r(sdl, files, fonts);
+      const Affine m = Affine::translate(-150, 40) * Affine::rotate(5);
+      r.drawImage("assets/wide.png", m, 600, 160, {1, 1, 1, 1}, 1, BlendMode::Normal);
+      SDL_RenderFlush(sdl);
+    }
+    SDL_DestroyRenderer(sdl);
+    return s;
+  };
+  SDL_Surface* small = draw(200, 120);
+  SDL_Surface* large = draw(800, 400);
+  int differ = 0, drawn = 0;
+  for (int y = 0; y < small->h; ++y)
+    for (int x = 0; x < small->w; ++x) {
+      const Uint32 a = static_cast<const Uint32*>(small->pixels)[y * small->pitch / 4 + x];
+      const Uint32 b = static_cast<const Uint32*>(large->pixels)[y * large->pitch / 4 + x];
+      differ += a != b;
+      drawn += a != 0xff204060;
+    }
+  EXPECT_GT(drawn, 200 * 120 / 3);
+  // Rounding at the cut may move a texel here and there, no more.
+  EXPECT_LT(differ, 200 * 120 / 100);
+  SDL_FreeSurface(small);
+  SDL_FreeSurface(large);
+}

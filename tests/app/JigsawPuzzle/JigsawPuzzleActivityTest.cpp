@@ -195,11 +195,13 @@ TEST(JigsawPuzzleActivity, HintsAtTwelveThenEveryTwentySecondsForTheFirstUnplace
   EXPECT_EQ(a->hintsShown(), 4);
   for (size_t i : {1u, 2u, 4u}) s.place(i);
   EXPECT_EQ(s.h.find("hint_hand"), nullptr);
+  EXPECT_EQ(a->hintsShown(), 4);
+  // The finished round goes on to the next level, and this scene goes with it: from here only
+  // the tree is asked.
   for (int i = 0; i < 30; ++i) {
     s.h.advance(1000);
     EXPECT_EQ(s.h.find("hint_hand"), nullptr);
   }
-  EXPECT_EQ(a->hintsShown(), 4);
 }
 
 TEST(JigsawPuzzleActivity, ATwoLevelActivityPlaysLevelTwoThenLevelOneThenTheMenu) {
