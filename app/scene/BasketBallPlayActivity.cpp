@@ -8,6 +8,7 @@
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/Engine.hpp"
+#include "engine/core/Handles.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
 
@@ -75,16 +76,11 @@ void BasketBallPlayActivity::startContent() {
   contentGroup()->toFront();
 }
 
-void BasketBallPlayActivity::cancel(engine::TimerHandle& t) {
-  if (t) t->cancel();
-  t.reset();
-}
-
 void BasketBallPlayActivity::stopContent() {
   for (auto& b : balls_) b->removeTouch();
-  cancel(instructionTimer_);
-  cancel(hintTimer_);
-  cancel(celebrationTimer_);
+  engine::cancelAndReset(instructionTimer_);
+  engine::cancelAndReset(hintTimer_);
+  engine::cancelAndReset(celebrationTimer_);
   wordOpen_ = false;
 }
 
@@ -157,8 +153,8 @@ void BasketBallPlayActivity::buildRound() {
     balls_.push_back(ball);
   }
 
-  cancel(instructionTimer_);
-  cancel(celebrationTimer_);
+  engine::cancelAndReset(instructionTimer_);
+  engine::cancelAndReset(celebrationTimer_);
   instructionTimer_ = tasks().timer(kInstructionMs, [this] {
     playInstruction(instruction());
     // Counted from the instruction's start, however long it speaks.
@@ -170,7 +166,7 @@ void BasketBallPlayActivity::buildRound() {
   });
 
   clearHintHand();
-  cancel(hintTimer_);
+  engine::cancelAndReset(hintTimer_);
   hintTimer_ = tasks().timer(kHintMs, [this] { showHint(); });
 }
 
@@ -197,20 +193,20 @@ void BasketBallPlayActivity::onBall(const ObjectPieceEvent& e) {
   if (stopped()) return;
   if (e.phase == ObjectPieceEvent::kBegan) {
     clearHintHand();
-    cancel(hintTimer_);
+    engine::cancelAndReset(hintTimer_);
     return;
   }
   if (!e.matched) {
     clearHintHand();
-    cancel(hintTimer_);
+    engine::cancelAndReset(hintTimer_);
     hintTimer_ = tasks().timer(kHintMs, [this] { showHint(); });
     return;
   }
   services().soundController->playWord(level_.soundId);
-  cancel(celebrationTimer_);
+  engine::cancelAndReset(celebrationTimer_);
   celebrationTimer_ =
       tasks().timer(kCelebrationMs, [this] { celebrateThenNextRound([this] { buildRound(); }); });
-  cancel(hintTimer_);
+  engine::cancelAndReset(hintTimer_);
   clearHintHand();
   for (auto& b : balls_) b->removeTouch();
   wordOpen_ = false;

@@ -54,7 +54,6 @@ class BasketBallPlayActivity : public ActivityScene {
   void buildRound();
   void onBall(const ObjectPieceEvent& e);
   void showHint();
-  void cancel(engine::TimerHandle& t);
   std::string instruction() const;
 
   GamePlayPrmsTable table_;

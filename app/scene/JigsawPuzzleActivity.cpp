@@ -7,6 +7,7 @@
 #include "app/utilities/SoundController.hpp"
 #include "engine/Engine.hpp"
 #include "engine/core/Easing.hpp"
+#include "engine/core/Handles.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
 #include "engine/platform/Console.hpp"
@@ -89,15 +90,10 @@ void JigsawPuzzleActivity::buildContent(const engine::SceneOptions&) {
   buildRound();
 }
 
-void JigsawPuzzleActivity::cancel(engine::TimerHandle& t) {
-  if (t) t->cancel();
-  t.reset();
-}
-
 void JigsawPuzzleActivity::stopContent() {
-  cancel(hintTimer_);
-  cancel(stepTimer_);
-  cancel(instructionTimer_);
+  engine::cancelAndReset(hintTimer_);
+  engine::cancelAndReset(stepTimer_);
+  engine::cancelAndReset(instructionTimer_);
   if (pulse_) pulse_->cancel();
   for (auto& p : pieces_) p->removeTouch();
 }
@@ -110,8 +106,8 @@ void JigsawPuzzleActivity::buildRound() {
   finished_.reset();
   pieces_.clear();
   pulseDone_ = 0;
-  cancel(stepTimer_);
-  cancel(instructionTimer_);
+  engine::cancelAndReset(stepTimer_);
+  engine::cancelAndReset(instructionTimer_);
   ++rounds_;
 
   round_ = engine::make<engine::Group>(&content());
@@ -160,7 +156,7 @@ void JigsawPuzzleActivity::buildRound() {
 
 void JigsawPuzzleActivity::armHint(engine::Ms ms) {
   clearHintHand();
-  cancel(hintTimer_);
+  engine::cancelAndReset(hintTimer_);
   hintTimer_ = tasks().timer(ms, [this] {
     hintTimer_.reset();
     showHint();
@@ -185,14 +181,14 @@ void JigsawPuzzleActivity::onPiece(const ObjectPieceEvent& e) {
   if (stopped()) return;
   if (e.phase == ObjectPieceEvent::kBegan) {
     clearHintHand();
-    cancel(hintTimer_);
+    engine::cancelAndReset(hintTimer_);
     return;
   }
   bool all = !pieces_.empty();
   for (auto& p : pieces_) all = all && p->isPlaced;
   if (e.matched && all) {
     clearHintHand();
-    cancel(hintTimer_);
+    engine::cancelAndReset(hintTimer_);
     complete();
     return;
   }
@@ -221,7 +217,7 @@ void JigsawPuzzleActivity::pulse(size_t step) {
   if (step >= std::size(kPulse)) {
     pulse_.reset();
     clearHintHand();
-    cancel(hintTimer_);
+    engine::cancelAndReset(hintTimer_);
     stepTimer_ = tasks().timer(kStepMs, [this] {
       stepTimer_.reset();
       celebrateThenNextRound([this] { buildRound(); });

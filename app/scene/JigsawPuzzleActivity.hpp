@@ -59,7 +59,6 @@ class JigsawPuzzleActivity : public ActivityScene {
   void showHint();
   void complete();
   void pulse(size_t step);
-  void cancel(engine::TimerHandle& t);
 
   GamePlayPrmsTable table_;
   LevelChoice choice_;

@@ -13,6 +13,7 @@
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/Engine.hpp"
+#include "engine/core/Handles.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
 
@@ -41,16 +42,11 @@ void MatchingPairPlayActivity::buildContent(const engine::SceneOptions&) {
   deal();
 }
 
-void MatchingPairPlayActivity::cancel(engine::TimerHandle& t) {
-  if (t) t->cancel();
-  t.reset();
-}
-
 void MatchingPairPlayActivity::stopContent() {
   for (auto& c : cards_) c->stop();
-  cancel(startTimer_);
-  cancel(hintTimer_);
-  cancel(endTimer_);
+  engine::cancelAndReset(startTimer_);
+  engine::cancelAndReset(hintTimer_);
+  engine::cancelAndReset(endTimer_);
   input_ = false;
 }
 
@@ -62,9 +58,9 @@ void MatchingPairPlayActivity::deal() {
   if (board_) board_->removeSelf();
   board_ = engine::make<engine::Group>(&content());
   board_->id = "board";
-  cancel(startTimer_);
-  cancel(hintTimer_);
-  cancel(endTimer_);
+  engine::cancelAndReset(startTimer_);
+  engine::cancelAndReset(hintTimer_);
+  engine::cancelAndReset(endTimer_);
   clearHintHand();
   ++rounds_;
 
@@ -122,7 +118,7 @@ void MatchingPairPlayActivity::deal() {
 
 void MatchingPairPlayActivity::armHint() {
   clearHintHand();
-  cancel(hintTimer_);
+  engine::cancelAndReset(hintTimer_);
   hintTimer_ = tasks().timer(kHintMs, [this] { showHint(); });
 }
 
@@ -172,7 +168,7 @@ void MatchingPairPlayActivity::opened(const std::shared_ptr<PairCard>& card) {
     held->hide({});
     card->hide([this] {
       if (!std::all_of(cards_.begin(), cards_.end(), [](const auto& c) { return c->isCompleted; })) return;
-      cancel(hintTimer_);
+      engine::cancelAndReset(hintTimer_);
       clearHintHand();
       endTimer_ = tasks().timer(kEndMs, [this] {
         input_ = false;

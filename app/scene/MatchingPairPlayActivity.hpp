@@ -47,7 +47,6 @@ class MatchingPairPlayActivity : public ActivityScene {
   void opened(const std::shared_ptr<PairCard>& card);
   void armHint();
   void showHint();
-  void cancel(engine::TimerHandle& t);
 
   GamePlayPrmsTable table_;
   LevelChoice choice_;

@@ -12,6 +12,7 @@
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/Engine.hpp"
+#include "engine/core/Handles.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Shapes.hpp"
 
@@ -56,16 +57,11 @@ void SpellingPlayActivity::buildContent(const engine::SceneOptions&) {
   buildRound();
 }
 
-void SpellingPlayActivity::cancel(engine::TimerHandle& t) {
-  if (t) t->cancel();
-  t.reset();
-}
-
 void SpellingPlayActivity::stopContent() {
   for (auto& t : tiles_) t->stop();
-  cancel(startTimer_);
-  cancel(hintTimer_);
-  cancel(endTimer_);
+  engine::cancelAndReset(startTimer_);
+  engine::cancelAndReset(hintTimer_);
+  engine::cancelAndReset(endTimer_);
   input_ = false;
 }
 
@@ -76,9 +72,9 @@ void SpellingPlayActivity::buildRound() {
   slots_.clear();
   if (block_) block_->removeSelf();
   block_.reset();
-  cancel(startTimer_);
-  cancel(hintTimer_);
-  cancel(endTimer_);
+  engine::cancelAndReset(startTimer_);
+  engine::cancelAndReset(hintTimer_);
+  engine::cancelAndReset(endTimer_);
   clearHintHand();
   input_ = false;
   ++rounds_;
@@ -162,7 +158,7 @@ void SpellingPlayActivity::buildRound() {
 
 void SpellingPlayActivity::armHint() {
   clearHintHand();
-  cancel(hintTimer_);
+  engine::cancelAndReset(hintTimer_);
   hintTimer_ = tasks().timer(kHintMs, [this] { showHint(); });
 }
 
@@ -202,7 +198,7 @@ void SpellingPlayActivity::onTap(const std::shared_ptr<LetterTile>& tile) {
 void SpellingPlayActivity::arrived() {
   if (next_ >= static_cast<int>(tiles_.size())) {
     services().soundController->playWord(wordSoundId_);
-    cancel(hintTimer_);
+    engine::cancelAndReset(hintTimer_);
     clearHintHand();
     endTimer_ = tasks().timer(kEndMs, [this] {
       input_ = false;

@@ -52,7 +52,6 @@ class SpellingPlayActivity : public ActivityScene {
   void armHint();
   void showHint();
   void arrived();
-  void cancel(engine::TimerHandle& t);
 
   GamePlayPrmsTable table_;
   LevelChoice choice_;

@@ -1,19 +1,9 @@
 #include "app/sceneWidgets/AquaBoatAdventure/BoatAndSeaLayer.hpp"
 
 #include "app/sceneWidgets/WidgetContext.hpp"
+#include "engine/core/Handles.hpp"
 
 namespace app {
-
-namespace {
-void cancel(engine::TransitionHandle& h) {
-  if (h) h->cancel();
-  h.reset();
-}
-void cancel(engine::TimerHandle& h) {
-  if (h) h->cancel();
-  h.reset();
-}
-}  // namespace
 
 std::shared_ptr<BoatAndSeaLayer> BoatAndSeaLayer::init(const WidgetContext& context, BoatAndSeaLayerDef def) {
   return std::shared_ptr<BoatAndSeaLayer>(new BoatAndSeaLayer(context, std::move(def)));
@@ -75,7 +65,7 @@ void BoatAndSeaLayer::moveBackToStartPos(std::function<void()> done) {
     onBoard_->id = "boat_fruit";
     onBoard_->setPosition(-50, 0);
   }
-  cancel(sailOutWait_);
+  engine::cancelAndReset(sailOutWait_);
   sailOutWait_ = tasks().timer(kWaitBeforeSailOut, [this, done = std::move(done)]() mutable {
     sailOutWait_.reset();
     sailOut_ = tasks().to(boat_, {.x = def_.currBoatLayerPrms.boatEndPOS,
@@ -115,18 +105,18 @@ void BoatAndSeaLayer::shakeWaterLayer(engine::Ms delay) {
 }
 
 void BoatAndSeaLayer::stopLayerShake() {
-  cancel(waterRock_);
+  engine::cancelAndReset(waterRock_);
 }
 
 void BoatAndSeaLayer::stopBoatShaking() {
-  cancel(boatRock_);
-  cancel(rockPause_);
+  engine::cancelAndReset(boatRock_);
+  engine::cancelAndReset(rockPause_);
 }
 
 void BoatAndSeaLayer::stopBoatMovement() {
-  cancel(sailIn_);
-  cancel(sailOut_);
-  cancel(sailOutWait_);
+  engine::cancelAndReset(sailIn_);
+  engine::cancelAndReset(sailOut_);
+  engine::cancelAndReset(sailOutWait_);
 }
 
 void BoatAndSeaLayer::stop() {

@@ -4,6 +4,7 @@
 
 #include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/utilities.hpp"
+#include "engine/core/Handles.hpp"
 
 namespace app {
 
@@ -28,14 +29,9 @@ engine::Ms HintHand::glideMs(double distance) {
   return static_cast<engine::Ms>(std::llround(distance / kGlideSpeed));
 }
 
-void HintHand::cancel(engine::TransitionHandle& t) {
-  if (t) t->cancel();
-  t.reset();
-}
-
 void HintHand::start(HintPoints points) {
   points_ = points;
-  cancel(handTransition_);
+  engine::cancelAndReset(handTransition_);
   setPosition(points.startX, points.startY);
   alpha = 1;
   xScale = yScale = 1;
@@ -58,7 +54,7 @@ void HintHand::start(HintPoints points) {
 }
 
 void HintHand::hideHand() {
-  cancel(hideHandTransition_);
+  engine::cancelAndReset(hideHandTransition_);
   auto self = std::static_pointer_cast<HintHand>(shared_from_this());
   engine::TransitionParams shrink;
   shrink.xScale = shrink.yScale = kPressScale;
@@ -115,9 +111,9 @@ void HintHand::removeFocusedCircle() {
 }
 
 void HintHand::stop() {
-  cancel(handTransition_);
-  cancel(hideHandTransition_);
-  cancel(focusedCircleTransition_);
+  engine::cancelAndReset(handTransition_);
+  engine::cancelAndReset(hideHandTransition_);
+  engine::cancelAndReset(focusedCircleTransition_);
   stopRepeatTimer();
   removeFocusedCircle();
   WidgetGroup::stop();

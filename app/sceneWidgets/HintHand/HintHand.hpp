@@ -89,7 +89,6 @@ class HintHand : public WidgetGroup {
 
  private:
   HintHand(const WidgetContext& context, HintHandDef def);
-  void cancel(engine::TransitionHandle& t);
 
   engine::Group& stage_;
   HintPoints points_;

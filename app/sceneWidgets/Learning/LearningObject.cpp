@@ -7,6 +7,7 @@
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/Engine.hpp"
+#include "engine/core/Handles.hpp"
 #include "engine/input/Touch.hpp"
 
 namespace app {
@@ -58,11 +59,6 @@ LearningObject::LearningObject(const WidgetContext& context, LearningObjectDef d
   }
 }
 
-void LearningObject::cancel(engine::TransitionHandle& t) {
-  if (t) t->cancel();
-  t.reset();
-}
-
 void LearningObject::playSfx(const char* key) {
   if (ctx_.sounds) ctx_.sounds->playSFX(key);
 }
@@ -91,7 +87,7 @@ void LearningObject::hop(int which, std::function<void()> then) {
 void LearningObject::breakAndMoveOut(std::function<void()> onGone, std::function<void()> onBounced) {
   startX = x;
   startY = y;
-  cancel(trans);
+  engine::cancelAndReset(trans);
   hop(0, [this, onGone = std::move(onGone), onBounced = std::move(onBounced)]() mutable {
     startExplode(std::move(onGone));
     if (onBounced) onBounced();
@@ -117,7 +113,7 @@ void LearningObject::startExplode(std::function<void()> onGone) {
       tx = u.randomInt(-200, W + 200), ty = u.randomInt(H + 200, H + 400);
       break;
   }
-  cancel(expTrans);
+  engine::cancelAndReset(expTrans);
   engine::TransitionParams p;
   p.x = tx;
   p.y = ty;
@@ -134,7 +130,7 @@ void LearningObject::startExplode(std::function<void()> onGone) {
 }
 
 void LearningObject::rotateContinuosly() {
-  cancel(trans2);
+  engine::cancelAndReset(trans2);
   spinTarget_ += kSpinStep;
   engine::TransitionParams p;
   p.rotation = spinTarget_;
@@ -145,11 +141,11 @@ void LearningObject::rotateContinuosly() {
 }
 
 void LearningObject::stopRotation() {
-  cancel(trans2);
+  engine::cancelAndReset(trans2);
 }
 
 void LearningObject::fadeIn(float px, float py, std::function<void()> onDone) {
-  cancel(trans);
+  engine::cancelAndReset(trans);
   setPosition(px, py);
   alpha = 0;
   rotation = 0;
@@ -166,7 +162,7 @@ void LearningObject::fadeIn(float px, float py, std::function<void()> onDone) {
 }
 
 void LearningObject::fadeOut(engine::Ms delay, std::function<void()> onDone) {
-  cancel(trans);
+  engine::cancelAndReset(trans);
   engine::TransitionParams p;
   p.alpha = 0;
   p.delay = delay;
@@ -294,10 +290,10 @@ bool LearningObject::onTouch(const engine::TouchEvent& e) {
 }
 
 void LearningObject::stop() {
-  cancel(trans);
-  cancel(expTrans);
-  cancel(trans2);
-  cancel(scaleTrans);
+  engine::cancelAndReset(trans);
+  engine::cancelAndReset(expTrans);
+  engine::cancelAndReset(trans2);
+  engine::cancelAndReset(scaleTrans);
   isScaleInProcess = false;
   WidgetGroup::stop();
 }

@@ -116,7 +116,6 @@ class LearningObject : public WidgetGroup {
   void report(LearningObjectEvent e);
   void hop(int which, std::function<void()> then);
   void playSfx(const char* key);
-  static void cancel(engine::TransitionHandle& t);
 
   const WidgetContext& ctx_;
   std::function<void(const LearningObjectEvent&)> listener_;

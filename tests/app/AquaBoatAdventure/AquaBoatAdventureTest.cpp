@@ -11,6 +11,7 @@
 #include "app/scene/Fun/AquaBoatAdventureActivity.hpp"
 #include "app/sceneWidgets/AquaBoatAdventure/AquaBoatController.hpp"
 #include "app/utilities/utilities.hpp"
+#include "support/ActivityFixture.hpp"
 #include "support/AppHarness.hpp"
 
 using app::AquaBoatController;
@@ -25,30 +26,12 @@ const std::set<std::string> kPraise = {"assets/sounds/praise/keep_up_the_good_wo
                                        "assets/sounds/praise/you_got_it.mp3",
                                        "assets/sounds/praise/keep_going.mp3"};
 
-struct Fixture {
+struct Fixture : apptest::ActivityFixture {
   explicit Fixture(int levels = 5, std::map<std::string, std::string> resources = {})
-      : h(options(levels, std::move(resources))) {
-    h.toMenu();
-    h.quietMenu();
-  }
-  static apptest::HarnessOptions options(int levels, std::map<std::string, std::string> resources) {
-    apptest::HarnessOptions o;
-    o.catalogue = apptest::catalogue({{"fun_adventures_game", {"aqua_boat_adventure_game"}}}, levels);
-    o.resources = std::move(resources);
-    return o;
-  }
+      : ActivityFixture("fun_adventures_game", {"aqua_boat_adventure_game"}, levels, std::move(resources)) {}
   AquaBoatController* open() {
-    EXPECT_TRUE(h.tapAndSettle("aqua_boat_adventure_game"));
-    auto* s = dynamic_cast<app::AquaBoatAdventureActivity*>(h.scenes().getScene(kScene));
+    auto* s = openScene<app::AquaBoatAdventureActivity>("aqua_boat_adventure_game", kScene);
     return s ? s->boats() : nullptr;
-  }
-  // Runs the clock in 1 ms steps until cond holds; the time it took, or -1 after maxMs.
-  engine::Ms until(const std::function<bool()>& cond, engine::Ms maxMs = 20000) {
-    for (engine::Ms t = 0; t <= maxMs; ++t) {
-      if (cond()) return t;
-      h.advance(1);
-    }
-    return -1;
   }
   static bool boatsStopped(AquaBoatController* c) {
     if (c->boatCount() == 0) return false;
@@ -76,17 +59,11 @@ struct Fixture {
     h.engine->touch().inject(engine::TouchEvent::Ended, at.x, at.y);
     return true;
   }
-  size_t count(const std::string& name) {
-    size_t n = 0;
-    for (auto& p : h.audio().plays()) n += p.name == name;
-    return n;
-  }
   size_t praises() {
     size_t n = 0;
     for (auto& p : h.audio().plays()) n += kPraise.count(p.name);
     return n;
   }
-  apptest::Harness h;
 };
 
 }  // namespace
@@ -95,8 +72,8 @@ TEST(AquaBoatAdventure, GateAndRoundTimelineOfTheFirstAndALaterRound) {
   Fixture f(3);
   AquaBoatController* c = f.open();
   ASSERT_NE(c, nullptr);
-  ASSERT_GE(f.until([&] { return Fixture::boatsStopped(c); }), 0);
-  EXPECT_EQ(f.count(kTask), 1u);
+  ASSERT_GE(f.msUntil([&] { return Fixture::boatsStopped(c); }), 0);
+  EXPECT_EQ(f.plays(kTask), 1u);
   // Rows: ms after the boats stopped, the clouds' touch state, the whole gate.
   struct Row {
     engine::Ms at;
@@ -122,30 +99,30 @@ TEST(AquaBoatAdventure, GateAndRoundTimelineOfTheFirstAndALaterRound) {
   // Wrong taps without limit: "wrong" each time, the gate stays open.
   for (int i = 1; i <= 6; ++i) {
     ASSERT_TRUE(f.tapCloud(Fixture::wrongCloud(c)));
-    EXPECT_EQ(f.count(kWrong), static_cast<size_t>(i));
+    EXPECT_EQ(f.plays(kWrong), static_cast<size_t>(i));
     EXPECT_TRUE(c->clouds()->touchOpen());
   }
   EXPECT_EQ(f.praises(), 0u);
   ASSERT_TRUE(f.tapCloud(Fixture::rightCloud(c)));
-  EXPECT_EQ(f.count(kCorrect), 1u);
+  EXPECT_EQ(f.plays(kCorrect), 1u);
   EXPECT_FALSE(c->clouds()->touchOpen());
   // A second tap on any cloud does nothing.
   ASSERT_TRUE(f.tapCloud(Fixture::wrongCloud(c)));
   ASSERT_TRUE(f.tapCloud(Fixture::rightCloud(c)));
-  EXPECT_EQ(f.count(kWrong), 6u);
-  EXPECT_EQ(f.count(kCorrect), 1u);
-  const engine::Ms toReport = f.until([&] { return c->roundsReported() == 1; });
+  EXPECT_EQ(f.plays(kWrong), 6u);
+  EXPECT_EQ(f.plays(kCorrect), 1u);
+  const engine::Ms toReport = f.msUntil([&] { return c->roundsReported() == 1; });
   EXPECT_NEAR(static_cast<double>(toReport), 5450, 40);
   EXPECT_EQ(f.h.scene(), kScene);
 
   // The next round: the gate opens as soon as the clouds are down, 800 ms after the boats stop.
-  ASSERT_GE(f.until([&] { return Fixture::boatsStopped(c); }), 0);
+  ASSERT_GE(f.msUntil([&] { return Fixture::boatsStopped(c); }), 0);
   EXPECT_FALSE(c->clouds()->touchOpen());
   f.h.advance(760);
   EXPECT_FALSE(c->clouds()->touchOpen());
   f.h.advance(80);
   EXPECT_TRUE(c->clouds()->touchOpen());
-  EXPECT_EQ(f.count(kTask), 1u);  // the task is spoken once a visit
+  EXPECT_EQ(f.plays(kTask), 1u);  // the task is spoken once a visit
 }
 
 TEST(AquaBoatAdventure, EachRoundHasCountsOneTwoThreeOfOneFruitAndFruitsLandLeftOfTheirBoats) {
@@ -156,7 +133,7 @@ TEST(AquaBoatAdventure, EachRoundHasCountsOneTwoThreeOfOneFruitAndFruitsLandLeft
     f.h.s().utility->seed(seed);
     AquaBoatController* c = f.open();
     ASSERT_NE(c, nullptr);
-    ASSERT_GE(f.until([&] { return c->clouds()->touchOpen(); }), 0);
+    ASSERT_GE(f.msUntil([&] { return c->clouds()->touchOpen(); }), 0);
     std::multiset<int> counts;
     std::set<std::string> pictures;
     for (auto& cl : c->clouds()->clouds()) {
@@ -203,7 +180,7 @@ TEST(AquaBoatAdventure, EveryLevelPlayedByTappingCloudsThenTheMenu) {
     AquaBoatController* c = f.open();
     ASSERT_NE(c, nullptr);
     for (int round = 1; round <= levels; ++round) {
-      ASSERT_GE(f.until([&] { return c->clouds()->touchOpen(); }), 0) << "round " << round;
+      ASSERT_GE(f.msUntil([&] { return c->clouds()->touchOpen(); }), 0) << "round " << round;
       if (round == 1) {
         EXPECT_EQ(f.praises(), 0u);
       }
@@ -211,13 +188,13 @@ TEST(AquaBoatAdventure, EveryLevelPlayedByTappingCloudsThenTheMenu) {
       for (int id = 1; id <= 3 && c->clouds()->touchOpen(); ++id) ASSERT_TRUE(f.tapCloud(id));
       EXPECT_FALSE(c->clouds()->touchOpen());
       if (round < levels) {
-        ASSERT_GE(f.until([&] { return c->roundsReported() == round; }), 0);
+        ASSERT_GE(f.msUntil([&] { return c->roundsReported() == round; }), 0);
       }
     }
     EXPECT_TRUE(f.h.advanceUntilScene("scene.MainScrollMenu", 15000));
     EXPECT_EQ(f.h.scenes().getScene(kScene), nullptr);
-    EXPECT_EQ(f.count(kTask), 1u);
-    EXPECT_EQ(f.count("assets/sounds/instructions/get_ready_for_fun_adventure.mp3"), 1u);
+    EXPECT_EQ(f.plays(kTask), 1u);
+    EXPECT_EQ(f.plays("assets/sounds/instructions/get_ready_for_fun_adventure.mp3"), 1u);
   }
 }
 
@@ -238,7 +215,7 @@ TEST(AquaBoatAdventure, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
     AquaBoatController* c = f.open();
     ASSERT_NE(c, nullptr);
     if (m.afterRightTap) {
-      ASSERT_GE(f.until([&] { return c->clouds()->touchOpen(); }), 0);
+      ASSERT_GE(f.msUntil([&] { return c->clouds()->touchOpen(); }), 0);
       ASSERT_TRUE(f.tapCloud(Fixture::rightCloud(c)));
     }
     f.h.advance(m.after);

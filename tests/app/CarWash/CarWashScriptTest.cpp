@@ -7,29 +7,16 @@
 #include <sstream>
 
 #include "support/RunCommand.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
-
-namespace {
-std::string sceneLines(const std::string& out) {
-  std::istringstream in(out);
-  std::string line, kept;
-  for (; std::getline(in, line);)
-    if (line.rfind("scene: ", 0) == 0) kept += line + "\n";
-  return kept;
-}
-testsupport::ProgramRun runScript(const testsupport::TempDir& docs, const std::string& script) {
-  return testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(),
-                                  "--script", std::string(PIMBOLO_TEST_DATA) + "/app/" + script});
-}
-}  // namespace
 
 TEST(CarWashScript, TheWholeWashAndTheLoadingFromTheThumbnailBackToTheMenu) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run = runScript(docs, "car_wash.txt");
+  testsupport::ProgramRun run = testsupport::runAppScript(docs, "car_wash.txt");
   ASSERT_EQ(run.status, 0) << run.errors;
   // The tools' lines all found what they dragged: the shower and the blower came, so the
   // soaping and the rinsing ended; the market came, so the drying did.
-  EXPECT_EQ(sceneLines(run.output),
+  EXPECT_EQ(testsupport::sceneLines(run.output),
             "scene: scene.MainScrollMenu\n"
             "scene: scene.Numbers.CarWashAdventure\n"
             "scene: scene.Numbers.CarWashAdventure\n"
@@ -38,9 +25,9 @@ TEST(CarWashScript, TheWholeWashAndTheLoadingFromTheThumbnailBackToTheMenu) {
 
 TEST(CarWashScript, HomeInTheHandOverReturnsToTheMenuAndTheMarketNeverComes) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run = runScript(docs, "car_wash_home.txt");
+  testsupport::ProgramRun run = testsupport::runAppScript(docs, "car_wash_home.txt");
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(sceneLines(run.output),
+  EXPECT_EQ(testsupport::sceneLines(run.output),
             "scene: scene.MainScrollMenu\n"
             "scene: scene.Numbers.CarWashAdventure\n"
             "scene: scene.MainScrollMenu\n"

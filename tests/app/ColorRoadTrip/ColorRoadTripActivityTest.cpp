@@ -20,6 +20,7 @@
 #include "app/utilities/utilities.hpp"
 #include "engine/headless/Driver.hpp"
 #include "engine/input/Touch.hpp"
+#include "support/ActivityFixture.hpp"
 #include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
@@ -34,44 +35,17 @@ namespace {
 constexpr const char* kScene = "scene.Colors.ColorRoadTripActivity";
 const std::string kHowTo = "assets/sounds/instructions/drag_kid_intruction.mp3";
 
-struct Fixture {
-  explicit Fixture(int levels = 5) : h(options(levels)) {
-    h.toMenu();
-    h.quietMenu();
-  }
-  static apptest::HarnessOptions options(int levels) {
-    apptest::HarnessOptions o;
-    o.catalogue = apptest::catalogue({{"colours_game", {"colorful_road_trip_game"}}}, levels);
-    return o;
-  }
+struct Fixture : apptest::ActivityFixture {
+  explicit Fixture(int levels = 5) : ActivityFixture("colours_game", {"colorful_road_trip_game"}, levels) {}
   RoadTripColourMatchGame* open() {
-    EXPECT_TRUE(h.tapAndSettle("colorful_road_trip_game"));
-    auto* s = dynamic_cast<app::ColorRoadTripActivity*>(h.scenes().getScene(kScene));
+    auto* s = openScene<app::ColorRoadTripActivity>("colorful_road_trip_game", kScene);
     return s ? s->roadTrip() : nullptr;
-  }
-  std::string run(const std::string& line) {
-    std::ostringstream out;
-    engine::HeadlessDriver d(*h.engine, out);
-    return d.runLine(line) + out.str();
-  }
-  bool until(const std::function<bool()>& cond, engine::Ms maxMs = 20000) {
-    for (engine::Ms t = 0; t < maxMs; t += 10) {
-      if (cond()) return true;
-      h.advance(10);
-    }
-    return cond();
-  }
-  size_t plays(const std::string& name) {
-    size_t n = 0;
-    for (auto& p : h.audio().plays()) n += p.name == name;
-    return n;
   }
   // The van on screen, standing, once the gate is open.
   Bus* waitForVan(RoadTripColourMatchGame* c) {
     if (!until([&] { return c->touchOpen(); })) return nullptr;
     return &c->inner()->getCurrentBus();
   }
-  void touch(engine::TouchEvent::Phase phase, float x, float y) { h.engine->touch().inject(phase, x, y, 0); }
   // A touch from the kid's middle to a point where the lifted kid's picture centre lands at
   // (dx, dy) from the van's picture centre, then let go.
   void dropAt(Kid& k, Bus& b, float dx, float dy) {
@@ -85,7 +59,6 @@ struct Fixture {
     h.advance(40);
     touch(engine::TouchEvent::Ended, to.x + dx, to.y + dy + lift);
   }
-  apptest::Harness h;
 };
 
 std::set<int> benchOf(const ColouredController& c) {
@@ -107,7 +80,7 @@ TEST(ColorRoadTrip, PlaysEveryLevelFromTheThumbnailAndReturnsToTheMenu) {
       ASSERT_NE(van, nullptr) << "round " << round;
       // The van on screen has the colour of a kid on the bench.
       EXPECT_EQ(benchOf(*c->inner()).count(van->index()), 1u);
-      ASSERT_EQ(f.run("dragid kid_(\\w+) van_$1 300"), "");
+      ASSERT_EQ(f.runPrinting("dragid kid_(\\w+) van_$1 300"), "");
       ASSERT_TRUE(f.until([&] { return c->roundsReported() == round; }, 12000));
       // The report comes once the trip is cleaned up: no rocking kid left in the van.
       if (round < levels) {
@@ -198,7 +171,7 @@ TEST(ColorRoadTrip, TheFirstVanSpeaksShowsTheHandAndOpensTheGate2300msLater) {
   EXPECT_TRUE(c->touchOpen());
 
   // The van that made a trip waits lower, and the next round's gate opens as its van stands.
-  ASSERT_EQ(f.run("dragid kid_(\\w+) van_$1 300"), "");
+  ASSERT_EQ(f.runPrinting("dragid kid_(\\w+) van_$1 300"), "");
   ASSERT_TRUE(f.until([&] { return c->roundsReported() == 1; }, 12000));
   EXPECT_FLOAT_EQ(van.y, f.h.s().geometry._H * ColouredController::kLaterWaitY);
   EXPECT_FALSE(van.isVisible);
@@ -248,7 +221,7 @@ TEST(ColorRoadTrip, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
     ASSERT_NE(c, nullptr);
     for (int k = 0; k < m.delivered; ++k) {
       ASSERT_NE(f.waitForVan(c), nullptr);
-      ASSERT_EQ(f.run("dragid kid_(\\w+) van_$1 60"), "");
+      ASSERT_EQ(f.runPrinting("dragid kid_(\\w+) van_$1 60"), "");
       if (k + 1 < m.delivered) {
         ASSERT_TRUE(f.until([&] { return c->roundsReported() == k + 1; }, 12000));
       }
@@ -288,7 +261,7 @@ TEST(ColorRoadTrip, WhatRunsUnderTheControllerAtEachReportStaysFlatFromRoundToRo
   std::vector<engine::LiveCounts> atReport;
   for (int round = 1; round <= 5; ++round) {
     ASSERT_NE(f.waitForVan(c), nullptr);
-    ASSERT_EQ(f.run("dragid kid_(\\w+) van_$1 300"), "");
+    ASSERT_EQ(f.runPrinting("dragid kid_(\\w+) van_$1 300"), "");
     ASSERT_TRUE(f.until([&] { return c->roundsReported() == round; }, 12000));
     atReport.push_back(rt.liveCountsUnder(*c));
     std::cout << "road trip, after round " << round << ": " << atReport.back().timers << " timers, "

@@ -10,18 +10,12 @@
 
 #include "support/Images.hpp"
 #include "support/RunCommand.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string sceneLines(const std::string& out) {
-  std::istringstream in(out);
-  std::string line, kept;
-  for (; std::getline(in, line);)
-    if (line.rfind("scene: ", 0) == 0) kept += line + "\n";
-  return kept;
-}
 // The bounds of the object with this id in a tree dump.
 std::optional<nlohmann::json> boundsOf(const nlohmann::json& n, const std::string& id) {
   if (n.is_object() && n.value("id", "") == id) return n.value("bounds", nlohmann::json());
@@ -46,7 +40,7 @@ TEST(ColouringScript, APictureColouredAndSavedAndTheListKeptItsPlace) {
       testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
                                (docs / "visit.txt").string()});
   ASSERT_EQ(run.status, 0) << run.errors << run.output;
-  EXPECT_EQ(sceneLines(run.output),
+  EXPECT_EQ(testsupport::sceneLines(run.output),
             "scene: scene.MainScrollMenu\n"
             "scene: scene.Colors.ColorDrawingLevelSelection\n"
             "scene: scene.Colors.ColorDrawingActivity\n"

@@ -14,6 +14,7 @@
 #include "app/sceneWidgets/FishAdventure/FishMatchController.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/headless/Driver.hpp"
+#include "support/ActivityFixture.hpp"
 #include "support/AppHarness.hpp"
 
 using app::FishMatchController;
@@ -22,25 +23,11 @@ namespace {
 
 constexpr const char* kScene = "scene.Colors.FishAdventureActivity";
 
-struct Fixture {
-  explicit Fixture(int levels = 5) : h(options(levels)) {
-    h.toMenu();
-    h.quietMenu();
-  }
-  static apptest::HarnessOptions options(int levels) {
-    apptest::HarnessOptions o;
-    o.catalogue = apptest::catalogue({{"colours_game", {"colour_fish_matching_game"}}}, levels);
-    return o;
-  }
+struct Fixture : apptest::ActivityFixture {
+  explicit Fixture(int levels = 5) : ActivityFixture("colours_game", {"colour_fish_matching_game"}, levels) {}
   FishMatchController* open() {
-    EXPECT_TRUE(h.tapAndSettle("colour_fish_matching_game"));
-    auto* s = dynamic_cast<app::FishAdventureActivity*>(h.scenes().getScene(kScene));
+    auto* s = openScene<app::FishAdventureActivity>("colour_fish_matching_game", kScene);
     return s ? s->fish() : nullptr;
-  }
-  std::string run(const std::string& line) {
-    std::ostringstream out;
-    engine::HeadlessDriver d(*h.engine, out);
-    return d.runLine(line);
   }
   // Advances until the gate opens; false after maxMs.
   bool untilOpen(FishMatchController* c, engine::Ms maxMs = 20000) {
@@ -71,7 +58,6 @@ struct Fixture {
     for (auto& p : h.audio().plays()) out.push_back(p.name);
     return out;
   }
-  apptest::Harness h;
 };
 
 }  // namespace

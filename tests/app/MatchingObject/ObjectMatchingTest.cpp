@@ -16,8 +16,10 @@
 #include "app/sceneWidgets/MatchingObject/ObjectMatchController.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/headless/Driver.hpp"
+#include "support/ActivityFixture.hpp"
 #include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 using app::MatchingData;
@@ -29,32 +31,12 @@ namespace {
 constexpr const char* kScene = "scene.Colors.MatchingObjectActivity";
 constexpr int kInstruction = 2;  // the sound controller's instruction channel
 
-struct Fixture {
-  explicit Fixture(int levels = 5) : h(options(levels)) {
-    h.toMenu();
-    h.quietMenu();
-  }
-  static apptest::HarnessOptions options(int levels) {
-    apptest::HarnessOptions o;
-    o.catalogue = apptest::catalogue({{"colours_game", {"colour_matchup_game", "object_matching"}}}, levels);
-    return o;
-  }
+struct Fixture : apptest::ActivityFixture {
+  explicit Fixture(int levels = 5)
+      : ActivityFixture("colours_game", {"colour_matchup_game", "object_matching"}, levels) {}
   ObjectMatchController* open(const std::string& id) {
-    EXPECT_TRUE(h.tapAndSettle(id));
-    auto* s = dynamic_cast<app::MatchingObjectActivity*>(h.scenes().getScene(kScene));
+    auto* s = openScene<app::MatchingObjectActivity>(id, kScene);
     return s ? s->matching() : nullptr;
-  }
-  std::string run(const std::string& line) {
-    std::ostringstream out;
-    engine::HeadlessDriver d(*h.engine, out);
-    return d.runLine(line);
-  }
-  bool until(const std::function<bool()>& cond, engine::Ms maxMs = 20000) {
-    for (engine::Ms t = 0; t < maxMs; t += 10) {
-      if (cond()) return true;
-      h.advance(10);
-    }
-    return cond();
   }
   // Lets the instruction end as it plays, until the gate opens.
   bool untilOpen(ObjectMatchController* c) {
@@ -63,18 +45,12 @@ struct Fixture {
       return c->touchOpen();
     });
   }
-  size_t plays(const std::string& name) {
-    size_t n = 0;
-    for (auto& p : h.audio().plays()) n += p.name == name;
-    return n;
-  }
   size_t matchingLeft(ObjectMatchController* c) {
     size_t n = 0;
     for (auto& a : c->answers())
       n += a->inPlay() && !c->questions().empty() && a->tag() == c->questions()[0]->tag();
     return n;
   }
-  apptest::Harness h;
 };
 
 }  // namespace
@@ -299,11 +275,7 @@ TEST(ObjectMatchingScript, EachActivityPlayedByIdFromItsThumbnailBackToTheMenu) 
         testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(),
                                  "--script", std::string(PIMBOLO_TEST_DATA) + "/app/" + id + "_rounds.txt"});
     ASSERT_EQ(run.status, 0) << run.errors;
-    std::istringstream in(run.output);
-    std::string line, scenes;
-    while (std::getline(in, line))
-      if (line.rfind("scene: ", 0) == 0) scenes += line + "\n";
-    EXPECT_EQ(scenes,
+    EXPECT_EQ(testsupport::sceneLines(run.output),
               "scene: scene.MainScrollMenu\n"
               "scene: scene.Colors.MatchingObjectActivity\n"
               "scene: scene.MainScrollMenu\n");

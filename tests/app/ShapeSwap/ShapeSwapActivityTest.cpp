@@ -18,6 +18,7 @@
 #include "app/utilities/utilities.hpp"
 #include "engine/headless/Driver.hpp"
 #include "engine/input/Touch.hpp"
+#include "support/ActivityFixture.hpp"
 #include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
@@ -28,39 +29,12 @@ namespace {
 
 constexpr const char* kScene = "scene.Shapes.ShapeSwapActivity";
 
-struct Fixture {
-  explicit Fixture(int levels = 5) : h(options(levels)) {
-    h.toMenu();
-    h.quietMenu();
-  }
-  static apptest::HarnessOptions options(int levels) {
-    apptest::HarnessOptions o;
-    o.catalogue = apptest::catalogue({{"shapes_game", {"shape_swap_game"}}}, levels);
-    return o;
-  }
+struct Fixture : apptest::ActivityFixture {
+  explicit Fixture(int levels = 5) : ActivityFixture("shapes_game", {"shape_swap_game"}, levels) {}
   ShapeSwapController* open() {
-    EXPECT_TRUE(h.tapAndSettle("shape_swap_game"));
-    auto* s = dynamic_cast<app::ShapeSwapActivity*>(h.scenes().getScene(kScene));
+    auto* s = openScene<app::ShapeSwapActivity>("shape_swap_game", kScene);
     return s ? s->shapeSwap() : nullptr;
   }
-  std::string run(const std::string& line) {
-    std::ostringstream out;
-    engine::HeadlessDriver d(*h.engine, out);
-    return d.runLine(line) + out.str();
-  }
-  bool until(const std::function<bool()>& cond, engine::Ms maxMs = 20000) {
-    for (engine::Ms t = 0; t < maxMs; t += 10) {
-      if (cond()) return true;
-      h.advance(10);
-    }
-    return cond();
-  }
-  size_t plays(const std::string& name) {
-    size_t n = 0;
-    for (auto& p : h.audio().plays()) n += p.name == name;
-    return n;
-  }
-  void touch(engine::TouchEvent::Phase phase, float x, float y) { h.engine->touch().inject(phase, x, y, 0); }
   // Drags the shape so that its picture centre lands at (dx, dy) from the window's.
   void dropAt(app::ShapesAnswer& s, app::ShapesQuestion& w, float dx, float dy) {
     engine::Point from = app::DragToTarget::pictureCentre(*s.picture());
@@ -71,7 +45,6 @@ struct Fixture {
     h.advance(40);
     touch(engine::TouchEvent::Ended, to.x + dx, to.y + dy);
   }
-  apptest::Harness h;
 };
 
 app::ShapesQuestion* windowOf(ShapeSwapController* c, int index) {
@@ -91,7 +64,7 @@ TEST(ShapeSwap, TheVisitPlaysOneShapeALevelAndEndsAtTheMenuAfterTheFifthWhatever
     const int shapes = std::min(levels, 5);
     for (int k = 1; k <= shapes; ++k) {
       ASSERT_TRUE(f.until([&] { return c->touchOpen(); })) << "shape " << k;
-      ASSERT_EQ(f.run("dragid shape_(\\w+) window_$1 300"), "");
+      ASSERT_EQ(f.runPrinting("dragid shape_(\\w+) window_$1 300"), "");
       ASSERT_TRUE(f.until([&] { return c->roundsReported() == k; }, 8000));
     }
     if (levels >= 5) {
@@ -210,7 +183,7 @@ TEST(ShapeSwap, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
     ASSERT_NE(c, nullptr);
     for (int k = 1; k <= m.placed; ++k) {
       ASSERT_TRUE(f.until([&] { return c->touchOpen(); }));
-      ASSERT_EQ(f.run("dragid shape_(\\w+) window_$1 60"), "");
+      ASSERT_EQ(f.runPrinting("dragid shape_(\\w+) window_$1 60"), "");
       if (k < m.placed) {
         ASSERT_TRUE(f.until([&] { return c->roundsReported() == k; }, 8000));
       }

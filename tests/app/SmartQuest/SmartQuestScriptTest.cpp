@@ -7,25 +7,14 @@
 #include <sstream>
 
 #include "support/RunCommand.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
-
-namespace {
-std::string sceneLines(const std::string& out) {
-  std::istringstream in(out);
-  std::string line, kept;
-  for (; std::getline(in, line);)
-    if (line.rfind("scene: ", 0) == 0) kept += line + "\n";
-  return kept;
-}
-}  // namespace
 
 TEST(SmartQuestScript, EveryRoundWonByTappingBubblesFromTheThumbnailBackToTheMenu) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run =
-      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
-                               std::string(PIMBOLO_TEST_DATA) + "/app/bubble_rounds.txt"});
+  testsupport::ProgramRun run = testsupport::runAppScript(docs, "bubble_rounds.txt");
   ASSERT_EQ(run.status, 0) << run.errors;
-  EXPECT_EQ(sceneLines(run.output),
+  EXPECT_EQ(testsupport::sceneLines(run.output),
             "scene: scene.MainScrollMenu\n"
             "scene: scene.Fun.SmartQuestActivity\n"
             "scene: scene.MainScrollMenu\n");

@@ -11,6 +11,7 @@
 #include "app/sceneWidgets/SmartQuest/SmartQuestGame.hpp"
 #include "app/utilities/ConfettiParticles.hpp"
 #include "app/utilities/utilities.hpp"
+#include "support/ActivityFixture.hpp"
 #include "support/AppHarness.hpp"
 
 using app::SmartQuestGame;
@@ -22,29 +23,12 @@ const std::string kTapOnThe = "assets/sounds/instructions/tap_on_the.mp3";
 const std::string kIntro = "assets/sounds/instructions/are_you_ready_to_explore.mp3";
 const std::string kTryAgain = "assets/sounds/praise/try_again.mp3";
 
-struct Fixture {
+struct Fixture : apptest::ActivityFixture {
   explicit Fixture(int levels = 5, std::map<std::string, std::string> resources = {})
-      : h(options(levels, std::move(resources))) {
-    h.toMenu();
-    h.quietMenu();
-  }
-  static apptest::HarnessOptions options(int levels, std::map<std::string, std::string> resources) {
-    apptest::HarnessOptions o;
-    o.catalogue = apptest::catalogue({{"fun_adventures_game", {"smart_quest_game"}}}, levels);
-    o.resources = std::move(resources);
-    return o;
-  }
+      : ActivityFixture("fun_adventures_game", {"smart_quest_game"}, levels, std::move(resources)) {}
   SmartQuestGame* open() {
-    EXPECT_TRUE(h.tapAndSettle("smart_quest_game"));
-    auto* s = dynamic_cast<app::SmartQuestActivity*>(h.scenes().getScene(kScene));
+    auto* s = openScene<app::SmartQuestActivity>("smart_quest_game", kScene);
     return s ? s->quest() : nullptr;
-  }
-  engine::Ms until(const std::function<bool()>& cond, engine::Ms maxMs = 20000) {
-    for (engine::Ms t = 0; t <= maxMs; ++t) {
-      if (cond()) return t;
-      h.advance(1);
-    }
-    return -1;
   }
   // A touch that begins and ends at a content point, without running the clock.
   void touchAt(engine::Point p, engine::Point end) {
@@ -62,17 +46,11 @@ struct Fixture {
       if (bs[i]->itemIndex() == c->bubbles()->answer()) return i;
     return 0;
   }
-  size_t count(const std::string& name) {
-    size_t n = 0;
-    for (auto& p : h.audio().plays()) n += p.name == name;
-    return n;
-  }
   bool bubblesOpen(SmartQuestGame* c) {
     for (auto& b : c->bubbles()->bubbles())
       if (!b->touchOpen()) return false;
     return true;
   }
-  apptest::Harness h;
 };
 
 }  // namespace
@@ -83,9 +61,9 @@ TEST(SmartQuest, TheRoundTimelineFromTheStart) {
   ASSERT_NE(c, nullptr);
   // The board is built by the 1000 ms appearance timer, which fires on time: T0 is 1000 before.
   EXPECT_EQ(c->board(), nullptr);
-  ASSERT_GE(f.until([&] { return c->board() != nullptr; }), 0);
+  ASSERT_GE(f.msUntil([&] { return c->board() != nullptr; }), 0);
   const engine::Ms t0 = f.h.engine->runtime().now() - 1000;
-  EXPECT_EQ(f.count(kIntro), 1u);
+  EXPECT_EQ(f.plays(kIntro), 1u);
   auto voice = [&] {
     return "assets/sounds/words/" +
            c->data()
@@ -106,10 +84,10 @@ TEST(SmartQuest, TheRoundTimelineFromTheStart) {
       {1010, [&] { return c->board()->strip()->y > 600; }, "the board is built below"},
       {3000, [&] { return c->board()->strip()->y > 600; }, "the board waits while the bubbles grow"},
       {3870, [&] { return c->board()->strip()->y == boardUp; }, "the board is up"},
-      {3990, [&] { return f.count(kTapOnThe) == 0; }, "no question yet"},
-      {4010, [&] { return f.count(kTapOnThe) == 1 && f.count(voice()) == 0; }, "tap on the"},
-      {4720, [&] { return f.count(voice()) == 0; }, "not the name yet"},
-      {4740, [&] { return f.count(voice()) == 1; }, "the name"},
+      {3990, [&] { return f.plays(kTapOnThe) == 0; }, "no question yet"},
+      {4010, [&] { return f.plays(kTapOnThe) == 1 && f.plays(voice()) == 0; }, "tap on the"},
+      {4720, [&] { return f.plays(voice()) == 0; }, "not the name yet"},
+      {4740, [&] { return f.plays(voice()) == 1; }, "the name"},
       {5450, [&] { return !c->boardOpen() && !f.bubblesOpen(c); }, "gates still closed"},
       {5670, [&] { return c->boardOpen() && f.bubblesOpen(c); }, "both gates open"},
       {8000, [&] { return bs[0]->pulses() == 0; }, "no pulse yet"},
@@ -139,8 +117,8 @@ TEST(SmartQuest, TheRoundTimelineFromTheStart) {
   EXPECT_EQ(bubblesOpenAt - boardUpAt, 1800);
   // A tap on the board says the name again (not "tap on the"); it is not consumed.
   ASSERT_TRUE(f.h.tap("word_board"));
-  EXPECT_EQ(f.count(voice()), 2u);
-  EXPECT_EQ(f.count(kTapOnThe), 1u);
+  EXPECT_EQ(f.plays(voice()), 2u);
+  EXPECT_EQ(f.plays(kTapOnThe), 1u);
   // The pulse does not come back, whatever is tapped wrong.
   f.h.advance(10000);
   EXPECT_EQ(bs[0]->pulses(), 1);
@@ -150,12 +128,12 @@ TEST(SmartQuest, ARightTapClosesEveryGateAndReportsAfterTheStarAndTheHop) {
   Fixture f(3);
   SmartQuestGame* c = f.open();
   ASSERT_NE(c, nullptr);
-  ASSERT_GE(f.until([&] { return f.bubblesOpen(c); }), 0);
+  ASSERT_GE(f.msUntil([&] { return f.bubblesOpen(c); }), 0);
   const size_t right = Fixture::rightSlot(c);
   const size_t wrong = right == 0 ? 1 : 0;
   for (int i = 1; i <= 3; ++i) {
     f.tapBubble(c, wrong);
-    EXPECT_EQ(f.count(kTryAgain), static_cast<size_t>(i));
+    EXPECT_EQ(f.plays(kTryAgain), static_cast<size_t>(i));
   }
   f.tapBubble(c, right);
   EXPECT_FALSE(c->boardOpen());
@@ -165,10 +143,10 @@ TEST(SmartQuest, ARightTapClosesEveryGateAndReportsAfterTheStarAndTheHop) {
   f.h.advance(100);
   f.tapBubble(c, wrong);
   f.tapBubble(c, right);
-  EXPECT_EQ(f.count(kTryAgain), 3u);
-  const engine::Ms toReport = f.until([&] { return c->roundsReported() == 1; });
+  EXPECT_EQ(f.plays(kTryAgain), 3u);
+  const engine::Ms toReport = f.msUntil([&] { return c->roundsReported() == 1; });
   EXPECT_NEAR(static_cast<double>(toReport + 100), 4008, 40);
-  EXPECT_EQ(f.count("assets/sounds/effect/correct.mp3"), 1u);
+  EXPECT_EQ(f.plays("assets/sounds/effect/correct.mp3"), 1u);
   // The bird stands on dot 2, dots 1 and 2 hidden.
   auto& bird = c->bird();
   EXPECT_FLOAT_EQ(bird->bird()->x, 50);
@@ -176,13 +154,13 @@ TEST(SmartQuest, ARightTapClosesEveryGateAndReportsAfterTheStarAndTheHop) {
   EXPECT_FALSE(bird->dots()[1]->isVisible);
   EXPECT_TRUE(bird->dots()[2]->isVisible);
   // The next round plays no intro.
-  EXPECT_EQ(f.count(kIntro), 1u);
+  EXPECT_EQ(f.plays(kIntro), 1u);
 }
 
 TEST(SmartQuest, BubbleTapRulesAndTheBoardsTouch) {
   Fixture f(3);
   SmartQuestGame* c = f.open();
-  ASSERT_GE(f.until([&] { return f.bubblesOpen(c); }), 0);
+  ASSERT_GE(f.msUntil([&] { return f.bubblesOpen(c); }), 0);
   auto& bs = c->bubbles()->bubbles();
   const size_t right = Fixture::rightSlot(c);
   const size_t wrong = right == 0 ? 1 : 0;
@@ -192,10 +170,10 @@ TEST(SmartQuest, BubbleTapRulesAndTheBoardsTouch) {
   };
   // A touch that ends off a bubble counts for nothing there, wherever it began.
   f.touchAt(centre(wrong), {5, 700});
-  EXPECT_EQ(f.count(kTryAgain), 0u);
+  EXPECT_EQ(f.plays(kTryAgain), 0u);
   // One that begins elsewhere and ends on an open bubble counts.
   f.touchAt({5, 700}, centre(wrong));
-  EXPECT_EQ(f.count(kTryAgain), 1u);
+  EXPECT_EQ(f.plays(kTryAgain), 1u);
   // Two bubbles on one point: the later slot takes the tap; closed, it lets it through.
   const size_t lower = std::min(right, wrong), upper = std::max(right, wrong);
   bs[upper]->body()->setPosition(bs[lower]->x + bs[lower]->body()->x - bs[upper]->x,
@@ -208,7 +186,7 @@ TEST(SmartQuest, BubbleTapRulesAndTheBoardsTouch) {
     EXPECT_EQ(c->roundsReported(), 0);
     EXPECT_FALSE(c->boardOpen());  // the right bubble beneath took it
   } else {
-    EXPECT_EQ(f.count(kTryAgain), 2u);
+    EXPECT_EQ(f.plays(kTryAgain), 2u);
   }
 }
 
@@ -258,9 +236,9 @@ TEST(SmartQuest, TheBirdWalksItsDotsAndHopsOnPastTheLast) {
   EXPECT_NEAR(bird->y + bird->madeBounds().yMin, -f.h.s().geometry._h + 28, 0.01);
   for (int k = 1; k <= 9; ++k) {
     SCOPED_TRACE(testing::Message() << k << " wins");
-    ASSERT_GE(f.until([&] { return f.bubblesOpen(c); }), 0);
+    ASSERT_GE(f.msUntil([&] { return f.bubblesOpen(c); }), 0);
     f.tapBubble(c, Fixture::rightSlot(c));
-    ASSERT_GE(f.until([&] { return c->roundsReported() == k; }), 0);
+    ASSERT_GE(f.msUntil([&] { return c->roundsReported() == k; }), 0);
     EXPECT_FLOAT_EQ(bird->bird()->x, 50.0f * k);
     for (int d = 1; d <= 9; ++d)
       EXPECT_EQ(bird->dots()[static_cast<size_t>(d - 1)]->isVisible, d > k + 1) << d;
@@ -274,15 +252,15 @@ TEST(SmartQuest, EveryLevelPlayedThenTheMenu) {
   SmartQuestGame* c = f.open();
   ASSERT_NE(c, nullptr);
   for (int round = 1; round <= 3; ++round) {
-    ASSERT_GE(f.until([&] { return f.bubblesOpen(c); }), 0) << round;
+    ASSERT_GE(f.msUntil([&] { return f.bubblesOpen(c); }), 0) << round;
     // Every bubble in turn, as the script does.
     for (size_t i = 0; i < c->bubbles()->bubbles().size(); ++i) f.tapBubble(c, i);
     if (round < 3) {
-      ASSERT_GE(f.until([&] { return c->roundsReported() == round; }), 0);
+      ASSERT_GE(f.msUntil([&] { return c->roundsReported() == round; }), 0);
     }
   }
   EXPECT_TRUE(f.h.advanceUntilScene("scene.MainScrollMenu", 10000));
-  EXPECT_EQ(f.count(kIntro), 1u);
+  EXPECT_EQ(f.plays(kIntro), 1u);
 }
 
 TEST(SmartQuest, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
@@ -295,7 +273,7 @@ TEST(SmartQuest, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
     SmartQuestGame* c = f.open();
     ASSERT_NE(c, nullptr);
     if (m < 0) {
-      ASSERT_GE(f.until([&] { return f.bubblesOpen(c); }), 0);
+      ASSERT_GE(f.msUntil([&] { return f.bubblesOpen(c); }), 0);
       f.tapBubble(c, Fixture::rightSlot(c));
     }
     f.h.advance(m < 0 ? -m - 1 : m);

@@ -14,6 +14,7 @@
 #include "app/sceneWidgets/TrainAdventure/ColouredTrainController.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/headless/Driver.hpp"
+#include "support/ActivityFixture.hpp"
 #include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
 
@@ -23,32 +24,11 @@ namespace {
 
 constexpr const char* kScene = "scene.Colors.ColoredTrainActivity";
 
-struct Fixture {
-  explicit Fixture(int levels = 5) : h(options(levels)) {
-    h.toMenu();
-    h.quietMenu();
-  }
-  static apptest::HarnessOptions options(int levels) {
-    apptest::HarnessOptions o;
-    o.catalogue = apptest::catalogue({{"colours_game", {"colour_train_adventure"}}}, levels);
-    return o;
-  }
+struct Fixture : apptest::ActivityFixture {
+  explicit Fixture(int levels = 5) : ActivityFixture("colours_game", {"colour_train_adventure"}, levels) {}
   ColouredTrainController* open() {
-    EXPECT_TRUE(h.tapAndSettle("colour_train_adventure"));
-    auto* s = dynamic_cast<app::ColoredTrainActivity*>(h.scenes().getScene(kScene));
+    auto* s = openScene<app::ColoredTrainActivity>("colour_train_adventure", kScene);
     return s ? s->train() : nullptr;
-  }
-  std::string run(const std::string& line) {
-    std::ostringstream out;
-    engine::HeadlessDriver d(*h.engine, out);
-    return d.runLine(line);
-  }
-  bool until(const std::function<bool()>& cond, engine::Ms maxMs = 20000) {
-    for (engine::Ms t = 0; t < maxMs; t += 10) {
-      if (cond()) return true;
-      h.advance(10);
-    }
-    return cond();
   }
   size_t placed(ColouredTrainController* c) {
     size_t n = 0;
@@ -64,12 +44,6 @@ struct Fixture {
     if (before + 1 == 3) return until([&] { return c->roundsReported() > reported; }, 15000);
     return until([&] { return c->touchOpen(); }, 4000);
   }
-  size_t plays(const std::string& name) {
-    size_t n = 0;
-    for (auto& p : h.audio().plays()) n += p.name == name;
-    return n;
-  }
-  apptest::Harness h;
 };
 
 }  // namespace
