@@ -69,6 +69,17 @@ class ActivityFixture {
     return n;
   }
   void touch(engine::TouchEvent::Phase phase, float x, float y) { h.engine->touch().inject(phase, x, y, 0); }
+  // Stops the controller and runs the clock on: nothing it started may fire, sound or report after.
+  template <class Controller>
+  void stopAndExpectSilence(Controller& c, engine::Ms watchMs = 60000) {
+    const int reported = c.roundsReported();
+    c.stop();
+    const size_t sounds = h.audio().plays().size();
+    h.advance(watchMs);
+    EXPECT_EQ(c.roundsReported(), reported);
+    EXPECT_EQ(h.audio().plays().size(), sounds);
+    EXPECT_EQ(h.engine->runtime().liveCountsUnder(c).total(), 0u);
+  }
 
   Harness h;
 

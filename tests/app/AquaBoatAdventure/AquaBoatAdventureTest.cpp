@@ -211,7 +211,6 @@ TEST(AquaBoatAdventure, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
     SCOPED_TRACE(testing::Message() << (m.afterRightTap ? "after the right tap " : "from the start ")
                                     << m.after);
     Fixture f(3);
-    engine::Runtime& rt = f.h.engine->runtime();
     AquaBoatController* c = f.open();
     ASSERT_NE(c, nullptr);
     if (m.afterRightTap) {
@@ -219,13 +218,7 @@ TEST(AquaBoatAdventure, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
       ASSERT_TRUE(f.tapCloud(Fixture::rightCloud(c)));
     }
     f.h.advance(m.after);
-    const int reported = c->roundsReported();
-    c->stop();
-    const size_t plays = f.h.audio().plays().size();
-    f.h.advance(30000);
-    EXPECT_EQ(c->roundsReported(), reported);
-    EXPECT_EQ(f.h.audio().plays().size(), plays);
-    EXPECT_EQ(rt.liveCountsUnder(*c).total(), 0u);
+    f.stopAndExpectSilence(*c, 30000);
     EXPECT_EQ(f.h.scene(), kScene);
   }
 }

@@ -23,6 +23,7 @@
 #include "support/ActivityFixture.hpp"
 #include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 using app::Bus;
@@ -216,7 +217,6 @@ TEST(ColorRoadTrip, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
   for (const Moment& m : moments) {
     SCOPED_TRACE(testing::Message() << "delivered " << m.delivered << ", then " << m.after << " ms");
     Fixture f(3);
-    engine::Runtime& rt = f.h.engine->runtime();
     RoadTripColourMatchGame* c = f.open();
     ASSERT_NE(c, nullptr);
     for (int k = 0; k < m.delivered; ++k) {
@@ -230,22 +230,14 @@ TEST(ColorRoadTrip, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
       ASSERT_TRUE(f.until([&] { return c->roundsReported() == 2; }, 12000));
     }
     f.h.advance(m.after);
-    const int reported = c->roundsReported();
-    c->stop();
-    const size_t plays = f.h.audio().plays().size();
-    f.h.advance(60000);
-    EXPECT_EQ(c->roundsReported(), reported);
-    EXPECT_EQ(f.h.audio().plays().size(), plays);
-    EXPECT_EQ(rt.liveCountsUnder(*c).total(), 0u);
+    f.stopAndExpectSilence(*c);
     EXPECT_EQ(f.h.find(app::HintHand::kId), nullptr);
   }
 }
 
 TEST(ColorRoadTripScript, EveryRoundPlayedByIdFromTheThumbnailBackToTheMenu) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run =
-      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
-                               std::string(PIMBOLO_TEST_DATA) + "/app/road_trip_rounds.txt"});
+  testsupport::ProgramRun run = testsupport::runAppScript(docs, "road_trip_rounds.txt");
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
             "scene: scene.MainScrollMenu\n"
@@ -272,9 +264,7 @@ TEST(ColorRoadTrip, WhatRunsUnderTheControllerAtEachReportStaysFlatFromRoundToRo
 
 TEST(ColorRoadTripScript, HomeDuringTheRewardLeavesForTheMenuAndNothingFollows) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run =
-      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
-                               std::string(PIMBOLO_TEST_DATA) + "/app/road_trip_home_during_reward.txt"});
+  testsupport::ProgramRun run = testsupport::runAppScript(docs, "road_trip_home_during_reward.txt");
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
             "scene: scene.MainScrollMenu\n"

@@ -173,7 +173,6 @@ TEST(FishAdventure, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
   for (const Moment& m : moments) {
     SCOPED_TRACE(testing::Message() << "placed " << m.placed << ", then " << m.after << " ms");
     Fixture f(3);
-    engine::Runtime& rt = f.h.engine->runtime();
     FishMatchController* c = f.open();
     ASSERT_NE(c, nullptr);
     if (m.placed != 0) {
@@ -189,13 +188,7 @@ TEST(FishAdventure, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
       if (m.placed < 0) f.h.advance(1700 + 1400);  // the bubbles have ended: the baskets fade
     }
     f.h.advance(m.after);
-    const int reported = c->roundsReported();
-    c->stop();
-    const size_t plays = f.h.audio().plays().size();
-    f.h.advance(60000);
-    EXPECT_EQ(c->roundsReported(), reported);
-    EXPECT_EQ(f.h.audio().plays().size(), plays);
-    EXPECT_EQ(rt.liveCountsUnder(*c).total(), 0u);
+    f.stopAndExpectSilence(*c);
     EXPECT_EQ(f.h.scene(), kScene);
   }
 }

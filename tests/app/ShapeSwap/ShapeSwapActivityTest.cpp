@@ -21,6 +21,7 @@
 #include "support/ActivityFixture.hpp"
 #include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 using app::ShapeSwapController;
@@ -178,7 +179,6 @@ TEST(ShapeSwap, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
   for (const Moment& m : moments) {
     SCOPED_TRACE(testing::Message() << "placed " << m.placed << ", then " << m.after << " ms");
     Fixture f(7);
-    engine::Runtime& rt = f.h.engine->runtime();
     ShapeSwapController* c = f.open();
     ASSERT_NE(c, nullptr);
     for (int k = 1; k <= m.placed; ++k) {
@@ -189,21 +189,13 @@ TEST(ShapeSwap, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
       }
     }
     f.h.advance(m.after);
-    const int reported = c->roundsReported();
-    c->stop();
-    const size_t plays = f.h.audio().plays().size();
-    f.h.advance(60000);
-    EXPECT_EQ(c->roundsReported(), reported);
-    EXPECT_EQ(f.h.audio().plays().size(), plays);
-    EXPECT_EQ(rt.liveCountsUnder(*c).total(), 0u);
+    f.stopAndExpectSilence(*c);
   }
 }
 
 TEST(ShapeSwapScript, TheVisitPlayedByIdFromTheThumbnailBackToTheMenu) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run =
-      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
-                               std::string(PIMBOLO_TEST_DATA) + "/app/shape_swap_rounds.txt"});
+  testsupport::ProgramRun run = testsupport::runAppScript(docs, "shape_swap_rounds.txt");
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
             "scene: scene.MainScrollMenu\n"

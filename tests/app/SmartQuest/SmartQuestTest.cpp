@@ -269,7 +269,6 @@ TEST(SmartQuest, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
   for (engine::Ms m : moments) {
     SCOPED_TRACE(testing::Message() << m << (m < 0 ? " ms after the right tap" : " ms from T0"));
     Fixture f(3);
-    engine::Runtime& rt = f.h.engine->runtime();
     SmartQuestGame* c = f.open();
     ASSERT_NE(c, nullptr);
     if (m < 0) {
@@ -277,13 +276,7 @@ TEST(SmartQuest, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
       f.tapBubble(c, Fixture::rightSlot(c));
     }
     f.h.advance(m < 0 ? -m - 1 : m);
-    const int reported = c->roundsReported();
-    c->stop();
-    const size_t plays = f.h.audio().plays().size();
-    f.h.advance(20000);
-    EXPECT_EQ(c->roundsReported(), reported);
-    EXPECT_EQ(f.h.audio().plays().size(), plays);
-    EXPECT_EQ(rt.liveCountsUnder(*c).total(), 0u);
+    f.stopAndExpectSilence(*c, 20000);
   }
 }
 

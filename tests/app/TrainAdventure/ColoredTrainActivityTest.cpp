@@ -17,6 +17,7 @@
 #include "support/ActivityFixture.hpp"
 #include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
+#include "support/ScriptRun.hpp"
 
 using app::ColouredTrainController;
 
@@ -131,7 +132,6 @@ TEST(ColoredTrain, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
   for (const Moment& m : moments) {
     SCOPED_TRACE(testing::Message() << "placed " << m.placed << ", then " << m.after << " ms");
     Fixture f(3);
-    engine::Runtime& rt = f.h.engine->runtime();
     ColouredTrainController* c = f.open();
     ASSERT_NE(c, nullptr);
     if (m.placed > 0) {
@@ -140,21 +140,13 @@ TEST(ColoredTrain, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
       ASSERT_EQ(f.run("dragid object_(\\w+) coach_$1 60"), "");
     }
     f.h.advance(m.after);
-    const int reported = c->roundsReported();
-    c->stop();
-    const size_t plays = f.h.audio().plays().size();
-    f.h.advance(60000);
-    EXPECT_EQ(c->roundsReported(), reported);
-    EXPECT_EQ(f.h.audio().plays().size(), plays);
-    EXPECT_EQ(rt.liveCountsUnder(*c).total(), 0u);
+    f.stopAndExpectSilence(*c);
   }
 }
 
 TEST(ColoredTrainScript, EveryRoundPlayedByIdFromTheThumbnailBackToTheMenu) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run =
-      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
-                               std::string(PIMBOLO_TEST_DATA) + "/app/train_rounds.txt"});
+  testsupport::ProgramRun run = testsupport::runAppScript(docs, "train_rounds.txt");
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
             "scene: scene.MainScrollMenu\n"
