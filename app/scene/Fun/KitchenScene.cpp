@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 #include "app/Geometry.hpp"
 #include "app/Services.hpp"
@@ -124,6 +125,10 @@ void KitchenScene::buildContent(const engine::SceneOptions&) {
   frameListener_ = tasks().everyFrame([this](engine::Ms) {
     for (const auto& o : registry_.getObjects())
       if (o->hasEnterFrame()) o->enterFrame();
+    // A falling object whose body was switched off before it touched anything (a re-close, a
+    // freeze, hidden, put back) will never report a contact: the lock opens now instead.
+    if (!touchAllowed && falling_ && !(falling_->body && falling_->body->enabled()))
+      reopenLock(*falling_, false);
   });
   scroll_->setScrollWidth(kScrollWidth);
 }
@@ -183,16 +188,13 @@ void KitchenScene::buildObjects() {
     o->touchInput = &services().engine.touch();
     o->isTouchEnabled = [this] { return touchAllowed; };
     o->onEvent = [this, raw](const PhaseEvent& e) { onInteract(*raw, e.phase); };
-    o->getParentVisibility = [this, raw] {
-      auto* parent = dynamic_cast<OnOffButton*>(registry_.getParent(raw->parentId));
-      return raw->parentId.empty() || !parent || parent->isOn();
-    };
+    o->getParentVisibility = [this, raw] { return parentIsOn(*raw); };
     o->onReturned = [this, raw] {
       if (auto* door = registry_.getParent(raw->record().parentDoorId); door && door->closedStatus)
         door->closedStatus();
       resetTouchActions(*raw);
     };
-    o->body->onContact = [this, raw](const physics::ContactEvent& e) { onInteractiveContact(*raw, e); };
+    o->body->onContact = [this, raw](const physics::ContactEvent& e) { onContact(*raw, e); };
     o->body->onImpact = [this, raw](const physics::ImpactEvent& e) { onInteractiveImpact(*raw, e); };
     carryFreezeList_.push_back(raw);
     if (r.id.rfind("drawing_paper", 0) == 0) drawingPapers_.push_back(raw);
@@ -250,7 +252,12 @@ void KitchenScene::buildObjects() {
     sp->onPutBack = [raw] {
       if (raw->closedStatus) raw->closedStatus();
     };
+    sp->getParentVisibility = [this, raw] { return parentIsOn(*raw); };
+    sp->onReturned = [this, raw] { resetTouchActions(*raw); };
+    sp->onDragTouch = [this, raw](const engine::TouchEvent& e) { return onSpriteTouch(*raw, e); };
+    sp->body->onContact = [this, raw](const physics::ContactEvent& e) { onContact(*raw, e); };
     if (r.row.value("autoStart", false)) sp->play();
+    if (r.row.value("moveable", false)) sp->setEnabled(true);
   }
 }
 
@@ -341,10 +348,6 @@ bool isPencil(const std::string& id) {
 }  // namespace
 
 void KitchenScene::onInteract(InteractiveObject& o, const std::string& phase) {
-  auto runPass = [&](const std::vector<std::string>& ids, const std::vector<std::string>& actions) {
-    for (size_t i = 0; i < ids.size() && i < actions.size(); ++i)
-      if (KitchenObject* parent = registry_.getParent(ids[i])) runAction(o, actions[i], parent, false);
-  };
   if (phase == InteractiveObject::kPress) {
     if (!touchAllowed) return;
     o.isHittedToGround = false;
@@ -364,7 +367,7 @@ void KitchenScene::onInteract(InteractiveObject& o, const std::string& phase) {
         if (std::abs(tipX - p->x) <= 10 && std::abs(tipY - p->y) <= 10)
           static_cast<InteractiveObject*>(p)->startDrawing();
     }
-    runPass(o.record().touchRotateParentIds, o.record().touchRotateActions);
+    runTouchRotateActions(o);
   } else if (phase == InteractiveObject::kEnded) {
     if (o.body) o.body->setEnabled(true);
     if (o.id == "pan") o.toBack();
@@ -380,15 +383,16 @@ void KitchenScene::onInteract(InteractiveObject& o, const std::string& phase) {
         break;
       }
     }
-    runPass(o.record().touchEndParentIds, o.record().touchEndActions);
-    if (o.record().row.contains("juiceId"))
-      if (KitchenObject* juicer = registry_.getParent("juicer"))
+    runTouchEndActions(o, false);
+    if (o.record().row.contains("juiceId")) {
+      if (KitchenObject* juicer = reference(o, "juicer", "juicer"))
         runAction(o, "putIntoGrinderAction", juicer, false);
+    }
     lockOnRelease(o);
   }
 }
 
-void KitchenScene::lockOnRelease(InteractiveObject& o) {
+void KitchenScene::lockOnRelease(KitchenObject& o) {
   if (o._isPlacedOnActualPlace) {
     if (o.canListenForDisabledActions) {
       o.canListenForDisabledActions = false;
@@ -397,23 +401,108 @@ void KitchenScene::lockOnRelease(InteractiveObject& o) {
     }
   } else {
     touchAllowed = false;  // until the falling object first touches something
+    falling_ = &o;
   }
 }
 
-void KitchenScene::onInteractiveContact(InteractiveObject& o, const physics::ContactEvent& e) {
-  if (!o.isFocus && o.canListenForDisabledActions) {
-    o.canListenForDisabledActions = false;
-    touchAllowed = true;
-    InteractiveObject* raw = &o;
-    tasks().timer(10, [this, raw] { applyDisabledElements(*raw, true); });
+void KitchenScene::reopenLock(KitchenObject& o, bool afterContact) {
+  if (&o == falling_) falling_ = nullptr;
+  o.canListenForDisabledActions = false;
+  touchAllowed = true;
+  if (!afterContact) {
+    applyDisabledElements(o, true);
+    return;
   }
-  o.toBack();
+  // The freeze is released a moment after the contact, once the step that reported it is over.
+  KitchenObject* raw = &o;
+  tasks().timer(10, [this, raw] { applyDisabledElements(*raw, true); });
+}
+
+void KitchenScene::onContact(KitchenObject& o, const physics::ContactEvent& e) {
+  const bool sprite = o.kind() == Kind::Sprite;
+  if (sprite) o.toBack();
+  if (!o.isFocus && o.canListenForDisabledActions) reopenLock(o, true);
+  if (!sprite) o.toBack();
   if (!o.record().collisionForce && !o.record().collisionId.empty() && e.otherId == o.record().collisionId)
     runAction(o, o.record().collisionAction, nullptr, false);
   if (e.otherId == "dustbin" && !o.isPuttedIntoDusbin) {
     o.isPuttedIntoDusbin = true;
     o.putIntoDustbin();
   }
+}
+
+bool KitchenScene::parentIsOn(const KitchenObject& o) const {
+  if (o.parentId.empty()) return true;
+  auto* parent = dynamic_cast<OnOffButton*>(registry_.getParent(o.parentId));
+  return !parent || parent->isOn();
+}
+
+KitchenObject* KitchenScene::reference(const KitchenObject& from, const std::string& id, const char* key) {
+  if (KitchenObject* o = registry_.getParent(id)) return o;
+  // Said once per object and key, then skipped without a word.
+  if (dangling_.insert(from.id + "\n" + key + "\n" + id).second)
+    std::cerr << "kitchen: " << from.id << "'s " << key << " '" << id << "' names no object; skipped\n";
+  return nullptr;
+}
+
+void KitchenScene::runTouchPass(KitchenObject& o, const std::vector<std::string>& ids,
+                                const std::vector<std::string>& actions, bool forced, const char* key) {
+  for (size_t i = 0; i < ids.size() && i < actions.size(); ++i)
+    if (KitchenObject* parent = reference(o, ids[i], key)) runAction(o, actions[i], parent, forced);
+}
+
+void KitchenScene::runTouchRotateActions(KitchenObject& o) {
+  runTouchPass(o, o.record().touchRotateParentIds, o.record().touchRotateActions, false,
+               "touchRotateParentIds");
+}
+
+void KitchenScene::runTouchEndActions(KitchenObject& o, bool forced) {
+  runTouchPass(o, o.record().touchEndParentIds, o.record().touchEndActions, forced, "touchEndParentIds");
+}
+
+bool KitchenScene::onSpriteTouch(SpriteAnimation& s, const engine::TouchEvent& e) {
+  auto& touch = services().engine.touch();
+  switch (e.phase) {
+    case engine::TouchEvent::Began: {
+      // While the lock is closed the touch is left to the scroll view.
+      if (!touchAllowed) return false;
+      touch.setFocus(s.shared_from_this(), e.id);
+      s.isFocus = true;
+      s.canListenForDisabledActions = true;
+      applyDisabledElements(s, false);
+      if (s.body) s.body->setEnabled(false);
+      s.checkIfObjPlacedInNewParent();
+      s.toFront();
+      if (s.id == "fireAnim") s.play();
+      for (KitchenObject* f : s.attachedObjects)
+        if (f->record().row.value("doComeOnFront", false)) f->toFront();
+      s.markX = s.x;
+      s.markY = s.y;
+      for (const auto& name : s.record().touchBeganActions) runAction(s, name, nullptr, false);
+      break;
+    }
+    case engine::TouchEvent::Moved:
+      if (!s.isFocus) break;
+      s.setPosition(s.markX + e.x - e.xStart, s.markY + e.y - e.yStart);
+      s._isPlacedOnActualPlace = false;
+      runTouchRotateActions(s);
+      break;
+    case engine::TouchEvent::Ended:
+    case engine::TouchEvent::Cancelled:
+      if (!s.isFocus) break;
+      if (s.body) s.body->setEnabled(true);
+      if (s.record().name == "eggAnim") s.toBack();
+      touch.setFocus(nullptr, e.id);
+      s.isFocus = false;
+      runTouchEndActions(s, false);
+      lockOnRelease(s);
+      if (s.id == "fireAnim") {
+        s.stop();
+        s.reset();
+      }
+      break;
+  }
+  return true;
 }
 
 void KitchenScene::onInteractiveImpact(InteractiveObject& o, const physics::ImpactEvent& e) {
@@ -452,18 +541,16 @@ void KitchenScene::applyDisabledElements(KitchenObject& object, bool on) {
 
 void KitchenScene::resetTouchActions(KitchenObject& object) {
   const auto& r = object.record();
-  for (size_t i = 0; i < r.touchEndParentIds.size() && i < r.touchEndActions.size(); ++i)
-    if (KitchenObject* parent = registry_.getParent(r.touchEndParentIds[i]))
-      runAction(object, r.touchEndActions[i], parent, true);
-  KitchenObject* p = registry_.getParent(r.putBackParentId);
+  runTouchEndActions(object, true);
+  KitchenObject* p =
+      r.putBackParentId.empty() ? nullptr : reference(object, r.putBackParentId, "putBackParentId");
   if (!p || !p->body || p->body->enabled()) return;
   runStateAction(*p, p->action, true, p);
   // Every re-close is kept by the scene's tasks, so none outlives the visit.
-  recloseTimer_ = tasks().timer(100, [this, p] { runStateAction(*p, p->action, false, p); });
+  tasks().timer(100, [this, p] { runStateAction(*p, p->action, false, p); });
 }
 
 void KitchenScene::stopContent() {
-  if (recloseTimer_) recloseTimer_->cancel();
   if (world_) world_->stop();
   if (frameListener_) tasks().removeFrameListener(frameListener_);
   frameListener_ = 0;

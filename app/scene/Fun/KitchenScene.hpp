@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "app/scene/ActivityScene.hpp"
@@ -19,6 +20,7 @@ namespace engine {
 class Image;
 class Rect;
 class ScrollView;
+struct TouchEvent;
 namespace physics {
 class World;
 }
@@ -85,6 +87,11 @@ class KitchenScene : public ActivityScene {
   void applyDisabledElements(kitchen::KitchenObject& object, bool on);
   // The touch-end actions replayed as forced after a return, and the put-back parent's re-close.
   void resetTouchActions(kitchen::KitchenObject& object);
+  // The object an id names; a dangling one gets a console line (once) and is skipped.
+  kitchen::KitchenObject* reference(const kitchen::KitchenObject& from, const std::string& id,
+                                    const char* key);
+  // The scene's drag of a sprite object (while its drag is enabled); consumes what it handles.
+  bool onSpriteTouch(kitchen::SpriteAnimation& sprite, const engine::TouchEvent& e);
 
   // The ground body's 11 elements, relative to the picture's centre.
   static std::vector<std::vector<engine::Point>> groundElements();
@@ -98,9 +105,19 @@ class KitchenScene : public ActivityScene {
   void buildObjects();
   void layerPass();
   void register_(const kitchen::KitchenObjectPtr& o);
-  void onInteractiveContact(kitchen::InteractiveObject& o, const engine::physics::ContactEvent& e);
+  // The collision handler of picture and sprite objects alike (a sprite goes to the back first).
+  void onContact(kitchen::KitchenObject& o, const engine::physics::ContactEvent& e);
   void onInteractiveImpact(kitchen::InteractiveObject& o, const engine::physics::ImpactEvent& e);
-  void lockOnRelease(kitchen::InteractiveObject& o);
+  void lockOnRelease(kitchen::KitchenObject& o);
+  // Opens the lock that `o`'s release closed; after a contact the freeze ends 10 ms later.
+  void reopenLock(kitchen::KitchenObject& o, bool afterContact);
+  bool parentIsOn(const kitchen::KitchenObject& o) const;
+  void runTouchPass(kitchen::KitchenObject& o, const std::vector<std::string>& ids,
+                    const std::vector<std::string>& actions, bool forced, const char* key);
+  void runTouchRotateActions(kitchen::KitchenObject& o);
+  void runTouchEndActions(kitchen::KitchenObject& o, bool forced);
+  kitchen::KitchenObject* falling_ = nullptr;  // whose release closed the lock
+  std::set<std::string> dangling_;
   std::vector<kitchen::KitchenObject*> carryFreezeList_, drawingPapers_, wallSpots_;
   std::map<kitchen::KitchenObject*, bool> frozen_;  // isBodyValueChanged
 
@@ -112,7 +129,6 @@ class KitchenScene : public ActivityScene {
   std::shared_ptr<engine::Group> objectGroup_;
   std::vector<std::shared_ptr<engine::Group>> layers_;
   std::shared_ptr<engine::Rect> overlay_;
-  engine::TimerHandle recloseTimer_;
   engine::FrameListenerId frameListener_ = 0;
 };
 

@@ -46,6 +46,7 @@ bool InteractiveObject::touch(const engine::TouchEvent& e) {
     case engine::TouchEvent::Began:
       if (touchInput) touchInput->setFocus(shared_from_this(), e.id);
       isFocus = true;
+      checkIfObjPlacedInNewParent();
       markX = x;
       markY = y;
       pickUp();
@@ -149,8 +150,20 @@ void InteractiveObject::startPutBackTimer() {
     if (body) body->setEnabled(false);
     putBack();
     makeItNormal();
+    putAttachedChildBack();
     if (onReturned) onReturned();
   });
+}
+
+void InteractiveObject::putAttachedChildBack() {
+  KitchenObject* child = _addedChild;
+  _addedChild = nullptr;
+  _isFilled = false;
+  if (!child) return;
+  child->_isPlacedOnPlate = false;
+  child->_newParent = nullptr;
+  child->putBack();
+  for (KitchenObject* f : child->attachedObjects) f->toBack();
 }
 
 void InteractiveObject::cancelTimer() {

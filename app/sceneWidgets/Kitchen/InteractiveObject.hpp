@@ -21,10 +21,8 @@ class InteractiveObject : public KitchenObject {
 
   InteractiveObject(engine::Runtime& rt, KitchenRecord record);
 
-  float initX = 0, initY = 0, initRotation = 0;
   float finalRotation = kDefaultFinalRotation;
   bool _placedOnPanBurner = false, _placedOnKattleBurner = false;
-  bool _isPlacedOnActualPlace = true;
 
   static constexpr engine::Ms kTiltMs = 150, kPutBackMs = 5000, kDrawingMs = 200;
   static constexpr float kDustbinX = 269, kDustbinY = 424;
@@ -33,17 +31,19 @@ class InteractiveObject : public KitchenObject {
   // Shows the soup picture, where the record gives one.
   void showSoupImage();
   // Back to the starting place: scale 1, the home rotation and position, counted as placed.
-  void putBack();
+  void putBack() override;
   // The pick-up tilt: to the home rotation plus finalRotation at full size, in 150 ms.
   void pickUp();
   // Flies into the dustbin (shrinking to nothing in 150 ms), takes what rides on it along, and
   // comes back 5 s later.
-  void putIntoDustbin();
+  void putIntoDustbin() override;
   // Breaks (the broken picture instead of the main one, no touches) and comes back whole 5 s
   // later; without a broken picture only a console line.
   void broken();
   // The 5 s return; a pending one is replaced, so the object comes back once, after the last start.
-  void startPutBackTimer();
+  void startPutBackTimer() override;
+  // A plate that comes back takes the object it held back to that object's own place.
+  void putAttachedChildBack();
   void cancelTimer();
   // The intact look after a return: the main picture fades in, riders rewind, and the visibility
   // follows the parent (unless the record says to leave it).
@@ -56,7 +56,6 @@ class InteractiveObject : public KitchenObject {
   void placeOnNewPosition(float x, float y, KitchenObject* spot);
   void clean() override;
 
-  bool isPuttedIntoDusbin = false;
   bool isBroken() const;
   bool _isPlacedOnNew = false;
   KitchenObject* _occupiedPlacedObj = nullptr;
@@ -72,16 +71,6 @@ class InteractiveObject : public KitchenObject {
   std::function<bool()> isTouchEnabled;
   // The touch input that holds a carried object's focus (the scene's).
   engine::TouchInput* touchInput = nullptr;
-  bool isFocus = false;
-  float markX = 0, markY = 0;
-  // The scene's marks: the first impact since the last press was had; the press still waits
-  // for a release in place or a first contact.
-  bool isHittedToGround = false, canListenForDisabledActions = false;
-
-  // What the scene adds: whether the parent is on, and what a return runs after the object is
-  // home again (the door's closed state, the touch-end actions replayed as forced).
-  std::function<bool()> getParentVisibility;
-  std::function<void()> onReturned;
 
   // The size of the main picture (what the physics box without `shapes` covers).
   float pictureWidth() const { return width_; }

@@ -37,9 +37,39 @@ void KitchenObject::enterFrame() {
   setPosition(attachedTo_->x + deltaX, attachedTo_->y + deltaY);
 }
 
+void KitchenObject::checkIfObjPlacedInNewParent() {
+  if (!_isPlacedOnPot && !_isPlacedOnPlate && !_isPlacedOnPotTop) return;
+  auto layer = actualParent_.lock();
+  if (_newParent) {
+    engine::Point p{_newParent->x, _newParent->y};
+    if (auto* g = _newParent->parent(); g && layer) {
+      const engine::Point c = g->localToContent(p.x, p.y);
+      p = layer->contentToLocal(c.x, c.y);
+    }
+    setPosition(p.x, p.y);
+  }
+  if (!layer) return;
+  layer->insert(shared_from_this());
+  for (KitchenObject* f : attachedObjects) {
+    layer->insert(f->shared_from_this());
+    f->enterFrame();
+  }
+}
+
+void KitchenObject::moveInto(KitchenObject& container, float px, float py) {
+  container.insert(shared_from_this());
+  setPosition(px, py);
+  for (KitchenObject* f : attachedObjects) {
+    container.insert(f->shared_from_this());
+    f->enterFrame();
+  }
+}
+
 engine::Point KitchenObject::boxSize() const {
   engine::Bounds b;
-  for (const auto& c : children()) b.add(c->localTransform().map(c->localBounds()));
+  // Objects lying in or on this one (a plate's fruit, the pan's egg) are not part of its size.
+  for (const auto& c : children())
+    if (!dynamic_cast<const KitchenObject*>(c.get())) b.add(c->localTransform().map(c->localBounds()));
   if (b.empty()) return {0, 0};
   return {b.width(), b.height()};
 }

@@ -58,6 +58,40 @@ class KitchenObject : public WidgetGroup {
 
   // The initial state pushed to dependants at the layer pass, when the kind has one.
   std::function<void()> closedStatus;
+
+  // Marks that the scene and the handlers share on the movable kinds (picture and sprite
+  // objects). `_isPlacedOnActualPlace`: resting where something put it, false while carried.
+  bool _isPlacedOnActualPlace = true;
+  float initX = 0, initY = 0, initRotation = 0;
+  // Held by a finger; the position when the touch began.
+  bool isFocus = false;
+  float markX = 0, markY = 0;
+  // The first impact since the last press was had; the press still waits for a release in
+  // place or a first contact (the carry freeze is on meanwhile).
+  bool isHittedToGround = false, canListenForDisabledActions = false;
+  bool isPuttedIntoDusbin = false;
+  // Placements: lying in the pan, on a plate or on a pot as its lid, and in which; a plate's one
+  // object.
+  bool _isPlacedOnPot = false, _isPlacedOnPlate = false, _isPlacedOnPotTop = false;
+  KitchenObject* _newParent = nullptr;
+  KitchenObject* _addedChild = nullptr;
+  bool _isFilled = false;
+  // Whether the parent (an on/off button) is on; true without one. The scene sets it.
+  std::function<bool()> getParentVisibility;
+  // What a return from the dustbin, the juicer or breaking runs once the object is home again
+  // (the scene's door re-close and forced touch-end actions).
+  std::function<void()> onReturned;
+
+  // Home again: scale, rotation and position of the start, counted as placed.
+  virtual void putBack() {}
+  // The timed return home (5 s for picture objects, 4 s for sprite objects).
+  virtual void startPutBackTimer() {}
+  virtual void putIntoDustbin() {}
+  // Taken out of the pan, a plate or a pot at the container's place, back into its own layer
+  // (what rides on it too), so a drag starts where the object was seen.
+  void checkIfObjPlacedInNewParent();
+  // Moves the object into another group at (x, y) of that group; the followers go along.
+  void moveInto(KitchenObject& container, float x, float y);
   // Stops what the object runs, at the scene's hide.
   virtual void clean() { stop(); }
 

@@ -76,6 +76,12 @@ SpriteAnimation::SpriteAnimation(engine::Runtime& rt, KitchenRecord r, engine::I
   initX = record().x.value_or(0);
   initY = record().y.value_or(0);
   fillable_ = row.value("isFillable", false);
+  _isPlacedOnDispenser = row.value("isPlacedOnDispenser", false);
+  addTouchListener([this](const engine::TouchEvent& e) {
+    if (!dragEnabled_ || !onDragTouch) return false;
+    if (e.phase == engine::TouchEvent::Began && !drawnBounds().contains(e.x, e.y)) return false;
+    return onDragTouch(e);
+  });
   if (row.value("touchable", false)) {
     touchable_ = true;
     auto areas = row.find("touchAreas");
@@ -153,6 +159,19 @@ void SpriteAnimation::updateColor(const KitchenObject& pourer) {
     if (auto* s = dynamic_cast<SpriteAnimation*>(o)) s->sprite().tint = c;
 }
 
+engine::Bounds SpriteAnimation::drawnBounds() const {
+  const engine::Bounds box = sprite_->contentBounds();
+  const engine::SheetFrame* f = sprite_->sheet() ? sprite_->sheet()->frame(sprite_->sheetFrame()) : nullptr;
+  if (!f || box.empty() || f->boxWidth() <= 0 || f->boxHeight() <= 0) return box;
+  const float kx = box.width() / static_cast<float>(f->boxWidth());
+  const float ky = box.height() / static_cast<float>(f->boxHeight());
+  engine::Bounds b;
+  b.add(box.xMin + static_cast<float>(f->sourceX) * kx, box.yMin + static_cast<float>(f->sourceY) * ky);
+  b.add(box.xMin + static_cast<float>(f->sourceX + f->width) * kx,
+        box.yMin + static_cast<float>(f->sourceY + f->height) * ky);
+  return b;
+}
+
 void SpriteAnimation::setAreaWidth(float w) {
   for (auto& a : areas_) a->setWidth(w);
 }
@@ -194,6 +213,7 @@ void SpriteAnimation::startPutBackTimer() {
     if (body) body->setEnabled(false);
     putBack();
     reset();
+    if (onReturned) onReturned();
   });
 }
 
@@ -202,9 +222,11 @@ void SpriteAnimation::putBack() {
   resetScale();
   rotation = initRotation;
   setPosition(initX, initY);
+  _isPlacedOnActualPlace = true;
   if (record().name == "eggAnim") {
     setSequence("dropping");
     reset();
+    isVisible = getParentVisibility ? getParentVisibility() : true;
   }
   if (onPutBack) onPutBack();
 }

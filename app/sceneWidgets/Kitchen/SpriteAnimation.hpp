@@ -39,9 +39,19 @@ class SpriteAnimation : public KitchenObject {
   void reset();
   // Tints the sprite and what rides on it by the pourer's drink colour (black for an unknown id).
   void updateColor(const KitchenObject& pourer);
-  void putIntoDustbin();
-  void startPutBackTimer();
-  void putBack();
+  void putIntoDustbin() override;
+  void startPutBackTimer() override;
+  void putBack() override;
+  // The scene's drag: true lets the scene's touch handler move the object, false stops it.
+  void setEnabled(bool on) { dragEnabled_ = on; }
+  bool dragEnabled() const { return dragEnabled_; }
+  // The scene's drag handler, asked only while the drag is enabled.
+  std::function<bool(const engine::TouchEvent&)> onDragTouch;
+  bool _isPlacedOnDispenser = false;
+  // The part of the kitchen (content coordinates) where the current frame is drawn: a trimmed
+  // frame covers only part of its box (the extinguisher stands at the left of the box its spray
+  // fills), and only that part takes a drag, so what lies beside it stays pressable.
+  engine::Bounds drawnBounds() const;
   void clean() override;
   // A sprite object's visibility leaves its body alone.
   void setVisible(bool visible) override { isVisible = visible; }
@@ -50,8 +60,6 @@ class SpriteAnimation : public KitchenObject {
   bool isFilled = false;
   bool isFillable() const { return fillable_; }
   bool touchable() const { return touchable_; }
-  bool isPuttedIntoDusbin = false;
-  float initX = 0, initY = 0, initRotation = 0;
 
   std::function<bool()> isTouchEnabled;
   std::function<bool()> canOpenWindow;
@@ -75,7 +83,7 @@ class SpriteAnimation : public KitchenObject {
   std::shared_ptr<engine::Sprite> sprite_;
   std::vector<std::shared_ptr<engine::Rect>> areas_;
   std::vector<std::string> sequenceNames_;
-  bool fillable_ = false, touchable_ = false;
+  bool fillable_ = false, touchable_ = false, dragEnabled_ = false;
   engine::TimerHandle timer_;
   engine::TransitionHandle dustBinTrans_;
 };
