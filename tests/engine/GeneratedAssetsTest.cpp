@@ -405,6 +405,65 @@ Rgba loadRgba(const fs::path& file) {
 
 }  // namespace
 
+// A sheet whose frames carry their trim: each frame's layers are drawn in its source picture's
+// coordinates and only what falls inside its rectangle reaches the sheet, at the rectangle's
+// place; the table carries the four trim keys; a rectangle that does not fit its source picture
+// is refused.
+TEST(AssetGenerator, DrawsTrimmedSheetFramesInSourceCoordinatesCutToTheirRectangles) {
+  testsupport::TempDir dir;
+  fs::create_directories(dir / "manifest");
+  auto box = [](float x, float y, float w, float h, const char* fill) {
+    return json{{"recipe", "shape"}, {"shape", "rect"}, {"box", {x, y, w, h}}, {"fill", fill}};
+  };
+  auto frame = [](const char* name, json rect, int sx, int sy, json layers) {
+    return json{{"name", name},      {"rect", rect},       {"sourceX", sx},   {"sourceY", sy},
+                {"sourceWidth", 20}, {"sourceHeight", 20}, {"layers", layers}};
+  };
+  auto entry = [&](json frames) {
+    return json{{"path", "s/trim.png"}, {"size", {20, 10}},       {"recipe", "sheet"},
+                {"hidpi", false},       {"table", "s/trim.json"}, {"frames", frames}};
+  };
+  // "a" fills its whole source picture white, of which its rectangle shows 8 x 8 at (0, 0);
+  // "b" has a red square at (12, 12) of its source, which its rectangle from (10, 10) shows at
+  // (2, 2) inside itself, so at (12, 2) on the sheet.
+  const json frames =
+      json::array({frame("a", {0, 0, 8, 8}, 4, 2, json::array({box(0, 0, 20, 20, "#ffffff")})),
+                   frame("b", {10, 0, 6, 6}, 10, 10, json::array({box(12, 12, 4, 4, "#ff0000")}))});
+  std::ofstream(dir / "manifest/test.json") << json{{"assets", {entry(frames)}}}.dump();
+  std::string printed;
+  ASSERT_EQ(runGenerator(dir / "manifest", dir / "out", printed), 0) << printed;
+  json t;
+  std::ifstream(dir / "out/s/trim.json") >> t;
+  EXPECT_EQ(t["sheet"]["frames"][1], (json{{"x", 10},
+                                           {"y", 0},
+                                           {"width", 6},
+                                           {"height", 6},
+                                           {"sourceX", 10},
+                                           {"sourceY", 10},
+                                           {"sourceWidth", 20},
+                                           {"sourceHeight", 20}}));
+  EXPECT_EQ(t["frameIndex"], (json{{"a", 1}, {"b", 2}}));
+  const Rgba png = loadRgba(dir / "out/s/trim.png");
+  ASSERT_EQ(png.w, 20);
+  struct Px {
+    int x, y, r, a;
+  };
+  const Px expect[] = {{0, 0, 255, 255},  {7, 7, 255, 255},  {8, 0, 0, 0},  {0, 8, 0, 0},  {9, 3, 0, 0},
+                       {12, 2, 255, 255}, {15, 5, 255, 255}, {11, 2, 0, 0}, {12, 6, 0, 0}, {16, 2, 0, 0}};
+  for (const Px& p : expect) {
+    EXPECT_EQ(png.at(p.x, p.y)[3], p.a) << p.x << "," << p.y;
+    if (p.a) {
+      EXPECT_EQ(png.at(p.x, p.y)[0], p.r) << p.x << "," << p.y;
+    }
+  }
+  EXPECT_EQ(png.at(12, 2)[1], 0);  // red, not white
+
+  const json outside = json::array({frame("a", {0, 0, 8, 8}, 14, 2, json::array())});
+  std::ofstream(dir / "manifest/test.json") << json{{"assets", {entry(outside)}}}.dump();
+  EXPECT_NE(runGenerator(dir / "manifest", dir / "out", printed), 0);
+  EXPECT_NE(printed.find("must lie inside its source picture"), std::string::npos) << printed;
+}
+
 // Pieces drawn with their centres at the picture's centre plus their offsets (rounded to the
 // pixel, as a renderer places them) rebuild the picture exactly, at 1x and @2x, for bands,
 // quadrants and offsets off the pixel grid; each canvas is centred on its offset, the @2x piece

@@ -1,5 +1,7 @@
 #include "tools/assetgen/Generator.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -7,9 +9,9 @@
 namespace assetgen {
 namespace {
 
-const std::set<std::string> kPictureRecipes = {"character", "emoji",    "silhouette", "outline",  "text",
-                                               "shape",     "scene",    "layers",     "mask",     "sheet",
-                                               "spinner",   "confetti", "pieces",     "colouring"};
+const std::set<std::string> kPictureRecipes = {"character", "emoji",    "silhouette", "outline",   "text",
+                                               "shape",     "scene",    "layers",     "mask",      "sheet",
+                                               "spinner",   "confetti", "pieces",     "colouring", "puff"};
 const std::set<std::string> kSoundRecipes = {"voice", "synth", "tones"};
 
 bool isPicture(const std::string& path) {
@@ -36,13 +38,57 @@ bool safeRelative(const std::string& path) {
   return true;
 }
 
+// A trimmed frame of a sheet cuts its rectangle out of a larger source picture: sourceX and
+// sourceY place the rectangle inside it, sourceWidth and sourceHeight give its size.
+constexpr const char* kTrimKeys[] = {"sourceX", "sourceY", "sourceWidth", "sourceHeight"};
+
+bool trimmed(const json& frame) {
+  return frame.is_object() && frame.contains("sourceWidth");
+}
+
+std::string checkTrim(const json& f) {
+  for (const char* k : kTrimKeys)
+    if (!f.contains(k) || !f[k].is_number_integer()) return std::string("a trimmed frame needs a whole ") + k;
+  const json& r = f["rect"];
+  const int sx = f["sourceX"], sy = f["sourceY"], sw = f["sourceWidth"], sh = f["sourceHeight"];
+  if (sx < 0 || sy < 0 || sw < 1 || sh < 1 || sw > 4096 || sh > 4096 || r[2].get<double>() + sx > sw ||
+      r[3].get<double>() + sy > sh)
+    return "a trimmed frame's rectangle must lie inside its source picture";
+  return "";
+}
+
+// Draws a trimmed frame's layers at its source size, in source coordinates, and copies the part
+// under its rectangle onto the sheet: nothing a layer draws outside the rectangle reaches a
+// neighbouring frame, and every frame keeps its place inside the source picture.
+void pasteTrimmed(Canvas& sheet, const json& f, const std::string& path, float scale, const Settings& s) {
+  json pic = f;
+  pic.erase("rect");
+  pic["size"] = {f["sourceWidth"], f["sourceHeight"]};
+  if (!pic.contains("recipe")) pic["recipe"] = "layers";
+  pic["path"] = path + "#" + f.value("name", "");
+  Canvas frame = renderPicture(pic, scale, s);
+  const json& r = f["rect"];
+  auto px = [scale](const json& v) { return static_cast<int>(std::lround(v.get<double>() * scale)); };
+  const int x = px(r[0]), y = px(r[1]), w = px(r[2]), h = px(r[3]);
+  const int sx = px(f["sourceX"]), sy = px(f["sourceY"]);
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) {
+      if (x + i < 0 || y + j < 0 || x + i >= sheet.width() || y + j >= sheet.height()) continue;
+      if (sx + i >= frame.width() || sy + j >= frame.height()) continue;
+      std::copy_n(frame.at(sx + i, sy + j), 4, sheet.at(x + i, y + j));
+    }
+}
+
 std::string writeSheetTable(const Entry& e, const Settings& s) {
   const json& spec = e.spec;
   json frames = json::array(), index = json::object();
   int n = 0;
   for (const auto& f : spec["frames"]) {
     const json& r = f["rect"];
-    frames.push_back({{"x", r[0]}, {"y", r[1]}, {"width", r[2]}, {"height", r[3]}});
+    json row{{"x", r[0]}, {"y", r[1]}, {"width", r[2]}, {"height", r[3]}};
+    if (trimmed(f))
+      for (const char* k : kTrimKeys) row[k] = f[k];
+    frames.push_back(row);
     ++n;
     if (f.contains("name")) index[f["name"].get<std::string>()] = n;
   }
@@ -122,9 +168,19 @@ std::string validate(const Entry& e) {
             return path + ": every packed frame needs a name and a size";
         return "";
       }
-      for (const auto& f : s["frames"])
-        if (!f.contains("rect") || !f["rect"].is_array() || f["rect"].size() != 4)
+      for (const auto& f : s["frames"]) {
+        if (!f.is_object() || !f.contains("rect") || !f["rect"].is_array() || f["rect"].size() != 4)
           return path + ": every frame needs rect [x, y, width, height]";
+        for (const auto& v : f["rect"])
+          if (!v.is_number() || v.get<double>() < 0)
+            return path + ": every frame needs rect [x, y, width, height]";
+        if (f["rect"][0].get<double>() + f["rect"][2].get<double>() > size[0].get<double>() ||
+            f["rect"][1].get<double>() + f["rect"][3].get<double>() > size[1].get<double>())
+          return path + ": frame '" + f.value("name", "") + "' reaches past the sheet";
+        if (trimmed(f))
+          if (std::string why = checkTrim(f); !why.empty())
+            return path + ": " + f.value("name", "") + ": " + why;
+      }
     }
     return "";
   }
@@ -153,6 +209,7 @@ std::string generate(const Entry& e, const Settings& s) {
     // A sheet is a stack of frames, each drawn in its own rectangle.
     json layers = json::array();
     for (const auto& f : spec["frames"]) {
+      if (trimmed(f)) continue;  // pasted below
       json layer = f;
       layer["box"] = f["rect"];
       if (!layer.contains("recipe")) layer["recipe"] = "layers";
@@ -164,6 +221,9 @@ std::string generate(const Entry& e, const Settings& s) {
   for (float scale : {1.0f, 2.0f}) {
     if (scale > 1 && !spec.value("hidpi", true)) break;
     Canvas c = renderPicture(picture, scale, s);
+    if (spec.value("recipe", "") == "sheet")
+      for (const auto& f : spec["frames"])
+        if (trimmed(f)) pasteTrimmed(c, f, path, scale, s);
     fs::path file = s.out / (scale > 1 ? at2x(path) : path);
     if (!savePicture(c, file)) return "cannot write " + file.string();
   }

@@ -564,6 +564,57 @@ void drawCharacter(Canvas& dst, const json& L, const Box& b, float scale) {
     }
 }
 
+// One frame of a puff of smoke that fills its box: round billows about a ring, with a few inside,
+// the same billows in every frame (`seed`), so that frames drawn into boxes of their own sizes
+// read as one cloud. Early steps of `count` carry a warm flash at the core; late ones shrink the
+// billows apart, drop the inner ones and fade, so the cloud thins out.
+void drawPuff(Canvas& dst, const json& L, const Box& b) {
+  const int count = std::max(2, L.value("count", 9));
+  const float t = std::clamp((L.value("step", 1) - 1) / static_cast<float>(count - 1), 0.0f, 1.0f);
+  const float late = std::clamp((t - 0.55f) / 0.45f, 0.0f, 1.0f);
+  const float hw = b.w / 2, hh = b.h / 2, cx = b.x + hw, cy = b.y + hh, m = std::min(hw, hh);
+  Canvas cloud(dst.width(), dst.height());
+  Rng rng(static_cast<uint64_t>(L.value("seed", 5)));
+  auto billow = [&](float x, float y, float r, const Paint& p) {
+    cloud.fillSdf([=](float px, float py) { return sdEllipse(px, py, x, y, r, r); }, x - r, y - r, 2 * r,
+                  2 * r, p);
+  };
+  // Soft billows: white where the light falls, grey and half clear at the rim.
+  Paint grey;
+  grey.kind = Paint::Kind::Radial;
+  grey.cx = 0.4f, grey.cy = 0.36f, grey.radius = 0.66f;
+  grey.stops = {{0.0f, {1, 1, 1, 1}},
+                {0.5f, {0.93f, 0.94f, 0.96f, 0.97f}},
+                {0.85f, {0.78f, 0.8f, 0.85f, 0.8f}},
+                {1.0f, {0.7f, 0.72f, 0.78f, 0.45f}}};
+  const int ring = 11;
+  const float shrink = 1 - 0.3f * late;
+  for (int i = 0; i < ring; ++i) {
+    float a = i * 2 * kPi / ring + rng.range(-0.12f, 0.12f);
+    float r = m * rng.range(0.3f, 0.4f) * shrink;
+    // Thinning, the cloud breaks up: some billows are gone (never the ones at its sides).
+    if (late > 0.5f && i % 4 == 2) continue;
+    billow(cx + (hw - r) * std::cos(a), cy + (hh - r) * std::sin(a), r, grey);
+  }
+  // The inner billows thin out first.
+  const int inner = late < 0.5f ? 5 : late < 0.9f ? 3 : 2;
+  for (int i = 0; i < inner; ++i) {
+    float a = i * 2 * kPi / 5 + 0.6f, d = m * 0.28f;
+    float r = m * 0.42f * shrink;
+    billow(cx + d * std::cos(a), cy + d * std::sin(a), r, grey);
+  }
+  if (t < 0.3f) {
+    Paint flash;
+    flash.kind = Paint::Kind::Radial;
+    flash.stops = {{0.0f, {1, 0.93f, 0.62f, 1 - t * 2.5f}}, {1.0f, {1, 1, 1, 0}}};
+    float r = m * 0.55f;
+    cloud.fillSdf([=](float px, float py) { return sdEllipse(px, py, cx, cy, r, r); }, cx - r, cy - r, 2 * r,
+                  2 * r, flash);
+  }
+  cloud.fadeAlpha(L.value("alpha", 1.0f) * (1 - 0.55f * late));
+  dst.draw(cloud, 0, 0, static_cast<float>(dst.width()), static_cast<float>(dst.height()));
+}
+
 void drawLayer(Canvas& dst, const json& L, const Box& parent, float scale, const Settings& s, uint64_t seed) {
   Box b = boxOf(L, parent, scale);
   std::string r = L.value("recipe", "");
@@ -585,6 +636,8 @@ void drawLayer(Canvas& dst, const json& L, const Box& parent, float scale, const
     drawScene(dst, L, b, scale, seed);
   } else if (r == "spinner") {
     drawSpinner(dst, L, b);
+  } else if (r == "puff") {
+    drawPuff(dst, L, b);
   } else if (r == "confetti") {
     drawConfetti(dst, L, b, scale);
   } else if (r == "character") {
