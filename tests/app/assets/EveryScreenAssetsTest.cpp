@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/game/NavigationParameters.hpp"
 #include "app/scene/ParentsGuide.hpp"
+#include "engine/headless/Driver.hpp"
 #include "support/AppHarness.hpp"
 #include "support/MissingAssets.hpp"
 
@@ -94,4 +97,24 @@ TEST(EveryScreenAssets, TheFunAdventuresDrawARoundWithNothingMissing) {
     drawNow(h, 16);
     guard.check();
   }
+}
+
+TEST(EveryScreenAssets, TheGreenGuardiansDrawARoundWithNothingMissing) {
+  // Both items dragged into their bins as the scripts do, drawing all the while: the hop, the bins'
+  // drop, the sinking, the confetti and the puffs are drawn too.
+  Harness h;
+  testsupport::NoMissingAssets guard(h.files());
+  h.toMenu();
+  ASSERT_TRUE(h.tapAndSettle("green_guardians_game"));
+  ASSERT_EQ(h.scene(), "scene.Fun.GreenGuardiansActivity");
+  for (engine::Ms t = 0; t < 11000; t += 400) drawNow(h, 1);
+  for (int item = 0; item < 2; ++item) {
+    std::ostringstream out;
+    engine::HeadlessDriver d(*h.engine, out);
+    EXPECT_EQ(d.runLine("dragid item_(\\w+) bin_$1 300"), "");
+    EXPECT_EQ(out.str(), "");
+    for (engine::Ms t = 0; t < 3600; t += 300) drawNow(h, 1);
+  }
+  for (engine::Ms t = 0; t < 2400; t += 200) drawNow(h, 1);
+  guard.check();
 }
