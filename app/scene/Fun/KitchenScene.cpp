@@ -120,6 +120,8 @@ void KitchenScene::buildBackground() {
 void KitchenScene::buildContent(const engine::SceneOptions&) {
   buildObjects();
   layerPass();
+  // Every visit starts with the burners, the pan and the lid's spot as its objects stand.
+  ActionUtility::resetOccupancy(registry_.getObjects());
   world_->start();
   // Followers track their leaders every frame, after the world's step has moved the leaders.
   frameListener_ = tasks().everyFrame([this](engine::Ms) {

@@ -1,5 +1,7 @@
 #include "app/sceneWidgets/Kitchen/ActionUtility.hpp"
 
+#include <map>
+
 #include "app/sceneWidgets/Kitchen/InteractiveObject.hpp"
 #include "app/sceneWidgets/Kitchen/OnOffButton.hpp"
 #include "app/sceneWidgets/Kitchen/SpriteAnimation.hpp"
@@ -25,10 +27,14 @@ void onOnOffAction(const StateCall& c) {
   auto* button = dynamic_cast<OnOffButton*>(&c.object);
   if (!button) return;
   // A child button shows its off picture while its parent is on (the lamps, the oven light).
-  if (c.state)
+  if (c.state) {
     button->makeItOff();
-  else
+    // The juicer's glass, once filled, may be carried to the cups.
+    if (button->juiceItem)
+      if (auto* glass = dynamic_cast<SpriteAnimation*>(button->juice)) glass->setEnabled(true);
+  } else {
     button->makeItOn();
+  }
 }
 
 void setBodyActive(const StateCall& c) {
@@ -143,6 +149,177 @@ void breakIt(const ParentCall& c) {
   for (KitchenObject* o : c.object.attachedObjects) o->isVisible = false;
 }
 
+ActionUtility::OccupancyFlags& flags() {
+  return ActionUtility::occupancy();
+}
+
+bool isEgg(const KitchenObject& o) {
+  return o.kind() == Kind::Sprite && o.record().name == "eggAnim";
+}
+
+struct Burner {
+  engine::Point standingPoint;
+  std::map<std::string, engine::Point> corrections;
+  const char* button;
+  bool ActionUtility::OccupancyFlags::*flag;
+  bool InteractiveObject::*mark;
+};
+
+const Burner& panBurner() {
+  static const Burner b{{599, 282},
+                        {{"kattle", {604, 280}}, {"pot", {599, 295}}},
+                        "panBurner",
+                        &ActionUtility::OccupancyFlags::panBurnerOccupied,
+                        &InteractiveObject::_placedOnPanBurner};
+  return b;
+}
+
+const Burner& kattleBurner() {
+  static const Burner b{{670, 279},
+                        {{"pan", {665, 282}}, {"pot", {667, 294}}},
+                        "kattleBurner",
+                        &ActionUtility::OccupancyFlags::kattleBurnerOccupied,
+                        &InteractiveObject::_placedOnKattleBurner};
+  return b;
+}
+
+void placedOnStove(const ParentCall& c, const Burner& burner) {
+  auto* o = dynamic_cast<InteractiveObject*>(&c.object);
+  if (!o || !c.parent || !isWithinBounds(*o, *c.parent) || flags().*burner.flag) return;
+  setBody(*o, false);
+  auto it = burner.corrections.find(o->id);
+  const engine::Point p = it != burner.corrections.end() ? it->second : burner.standingPoint;
+  o->setPosition(p.x, p.y);
+  o->*burner.mark = true;
+  o->_isPlacedOnActualPlace = true;
+  flags().*burner.flag = true;
+  for (const auto& b : c.objects) {
+    if (b->id != burner.button) continue;
+    auto* button = dynamic_cast<OnOffButton*>(b.get());
+    const bool on = button && button->isOn();
+    for (KitchenObject* rider : o->attachedObjects) rider->isVisible = on;
+    break;
+  }
+}
+
+void makeBurnerFree(const ParentCall& c, const Burner& burner) {
+  auto* o = dynamic_cast<InteractiveObject*>(&c.object);
+  if (!o || !(o->*burner.mark)) return;
+  o->*burner.mark = false;
+  flags().*burner.flag = false;
+}
+
+void putIntoPanAction(const ParentCall& c) {
+  KitchenObject& o = c.object;
+  if (!c.parent || !isWithinBounds(o, *c.parent) || flags().panOccupied) return;
+  setBody(o, false);
+  flags().panOccupied = true;
+  o._isPlacedOnPot = true;
+  o._newParent = c.parent;
+  const bool egg = isEgg(o);
+  o.moveInto(*c.parent, -1, egg ? 9 : -4);
+  auto* s = dynamic_cast<SpriteAnimation*>(&o);
+  if (s && egg) {
+    s->play();
+    s->isFilled = false;
+  }
+  for (const auto& b : c.objects)
+    if (auto* button = dynamic_cast<OnOffButton*>(b.get());
+        button && b->id == "panBurner" && button->isOn() && s)
+      s->play();
+  o._isPlacedOnActualPlace = true;
+}
+
+void makePanFree(const ParentCall& c) {
+  KitchenObject& o = c.object;
+  if (!o._isPlacedOnPot) return;
+  if (auto* s = dynamic_cast<SpriteAnimation*>(&o); s && isEgg(o)) s->isFilled = true;
+  o._isPlacedOnPot = false;
+  flags().panOccupied = false;
+}
+
+void putIntoPlateAction(const ParentCall& c) {
+  KitchenObject& o = c.object;
+  KitchenObject* plate = c.parent;
+  if (!plate || !isWithinBounds(o, *plate) || plate->_isFilled) return;
+  setBody(o, false);
+  o._isPlacedOnPlate = true;
+  o._isPlacedOnActualPlace = true;
+  o._newParent = plate;
+  plate->_addedChild = &o;
+  plate->_isFilled = true;
+  engine::Point p{0, -9};
+  if (o.id == "meetAnim" || o.id == "fullChickenAnim") p = {-2, -14};
+  if (isEgg(o)) p = {0, -4};
+  o.moveInto(*plate, p.x, p.y);
+}
+
+void makePlateFree(const ParentCall& c) {
+  KitchenObject& o = c.object;
+  if (!o._isPlacedOnPlate) return;
+  if (KitchenObject* plate = o._newParent; plate && plate->_isFilled) {
+    plate->_isFilled = false;
+    plate->_addedChild = nullptr;
+  }
+  o._newParent = nullptr;
+  o._isPlacedOnPlate = false;
+}
+
+void putIntoPotTopAction(const ParentCall& c) {
+  KitchenObject& o = c.object;
+  if (!c.parent || !isWithinBounds(o, *c.parent) || flags().potTopOccupied) return;
+  setBody(o, false);
+  flags().potTopOccupied = true;
+  o._isPlacedOnPotTop = true;
+  o._isPlacedOnActualPlace = true;
+  o._newParent = c.parent;
+  o.moveInto(*c.parent, -1, -20);
+}
+
+void makePotTopFree(const ParentCall& c) {
+  KitchenObject& o = c.object;
+  if (!o._isPlacedOnPotTop) return;
+  o._isPlacedOnPotTop = false;
+  flags().potTopOccupied = false;
+}
+
+void putIntoPotAction(const ParentCall& c) {
+  KitchenObject& o = c.object;
+  if (!c.parent || !isWithinBounds(o, *c.parent)) return;
+  if (auto* pot = dynamic_cast<InteractiveObject*>(c.parent)) pot->showSoupImage();
+  o.startPutBackTimer();
+  if (c.parent->id == "pot") {
+    // Sunk into the soup: gone until the return, and no body left to fall out of the pot.
+    o.xScale = o.yScale = 0.001f;
+    setBody(o, false);
+    o._isPlacedOnActualPlace = true;
+  }
+}
+
+void putIntoGrinderAction(const ParentCall& c) {
+  KitchenObject& fruit = c.object;
+  auto* juicer = dynamic_cast<OnOffButton*>(c.parent);
+  if (!juicer || !isWithinBounds(fruit, *juicer)) return;
+  fruit.setPosition(833, 257);
+  fruit.startPutBackTimer();
+  for (const auto& o : c.objects)
+    if (o->kind() == Kind::Sprite && o->record().row.value("isJuice", false)) o->setVisible(false);
+  fruit.xScale = fruit.yScale = 0.001f;
+  // In the juicer the fruit has no body to fall out of it with.
+  setBody(fruit, false);
+  fruit._isPlacedOnActualPlace = true;
+  const std::string juiceId = fruit.record().row.value("juiceId", std::string());
+  for (const auto& o : c.objects) {
+    auto* glass = dynamic_cast<SpriteAnimation*>(o.get());
+    if (!glass || o->id != juiceId) continue;
+    glass->setVisible(true);
+    glass->reset();
+    juicer->juiceItem = &fruit;
+    juicer->juice = glass;
+    return;
+  }
+}
+
 void touchEndRotate(const ParentCall& c) {
   c.object.rotation = 0;
   if (c.object.id == "saltDropAnim" || c.object.id == "pepperDropAnim")
@@ -150,6 +327,22 @@ void touchEndRotate(const ParentCall& c) {
 }
 
 }  // namespace
+
+ActionUtility::OccupancyFlags& ActionUtility::occupancy() {
+  static OccupancyFlags f;
+  return f;
+}
+
+void ActionUtility::resetOccupancy(const std::vector<KitchenObjectPtr>& objects) {
+  OccupancyFlags& f = occupancy();
+  f = OccupancyFlags{};
+  f.panBurnerOccupied = f.kattleBurnerOccupied = false;
+  for (const auto& o : objects)
+    if (auto* i = dynamic_cast<InteractiveObject*>(o.get())) {
+      f.panBurnerOccupied = f.panBurnerOccupied || i->_placedOnPanBurner;
+      f.kattleBurnerOccupied = f.kattleBurnerOccupied || i->_placedOnKattleBurner;
+    }
+}
 
 const std::map<std::string, ParentHandler>& ActionUtility::parentHandlers() {
   static const std::map<std::string, ParentHandler> table = {
@@ -169,6 +362,22 @@ const std::map<std::string, ParentHandler>& ActionUtility::parentHandlers() {
       {"breakIt", breakIt},
       {"scaleDown", [](const ParentCall& c) { c.object.yScale = 0.6f; }},
       {"touchEndRotate", touchEndRotate},
+      {"placedOnPanStove", [](const ParentCall& c) { placedOnStove(c, panBurner()); }},
+      {"placedOnKattleStove", [](const ParentCall& c) { placedOnStove(c, kattleBurner()); }},
+      {"makePanBurnerFree", [](const ParentCall& c) { makeBurnerFree(c, panBurner()); }},
+      {"makeKattleBurnerFree", [](const ParentCall& c) { makeBurnerFree(c, kattleBurner()); }},
+      {"putIntoPanAction", putIntoPanAction},
+      {"makePanFree", makePanFree},
+      {"putIntoPlateAction", putIntoPlateAction},
+      {"makePlateFree", makePlateFree},
+      {"putIntoPotTopAction", putIntoPotTopAction},
+      {"makePotTopFree", makePotTopFree},
+      {"putIntoPotAction", putIntoPotAction},
+      {"putIntoGrinderAction", putIntoGrinderAction},
+      {"makeDespenserFree",
+       [](const ParentCall& c) {
+         if (auto* s = dynamic_cast<SpriteAnimation*>(&c.object)) s->_isPlacedOnDispenser = false;
+       }},
   };
   return table;
 }

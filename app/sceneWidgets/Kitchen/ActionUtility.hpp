@@ -37,15 +37,27 @@ bool isWithinBounds(const KitchenObject& object, const KitchenObject& parent);
 
 class ActionUtility {
  public:
+  // The kitchen's single spots: a burner, the pan or the lid's spot holds one object at a time.
+  struct OccupancyFlags {
+    bool panBurnerOccupied = true, kattleBurnerOccupied = true;
+    bool panOccupied = false, potTopOccupied = false;
+  };
+  static OccupancyFlags& occupancy();
+  // Every visit starts from its objects: a burner is taken exactly when some object stands on it
+  // from the start, the pan and the lid's spot are free. (Flags kept from an earlier visit would
+  // leave a spot dead, or let a burner take two objects.)
+  static void resetOccupancy(const std::vector<KitchenObjectPtr>& objects);
   // The state-form handlers: onOnOffAction, onSpriteAction, onSpriteActionAccordingToParent,
   // onSpriteActionAccordingToParentWithCustomSprite, setBodyActive, onVisibleChange,
   // onVisibleChangeAccordingToParent, onReverseVisibleChangeAccordingToParent.
   static const std::map<std::string, StateHandler>& stateHandlers();
   // Runs the named handler; false when no handler has the name.
   static bool runState(const std::string& name, const StateCall& call);
-  // The parent-form handlers built so far: putBackAnimation, putBackPosition,
-  // updateActiveBodyOnBounds, pickUpAnimation, pickUpAttachedAnimation, showZoomedImage,
-  // hideZoomedImage, breakIt, scaleDown, touchEndRotate.
+  // The parent-form handlers: putBackAnimation, putBackPosition, updateActiveBodyOnBounds, the
+  // burners (placedOnPanStove, placedOnKattleStove and their freeing), the pan, plates, lid and
+  // pot (putIntoPanAction, putIntoPlateAction, putIntoPotTopAction, putIntoPotAction and their
+  // freeing), putIntoGrinderAction, makeDespenserFree, pickUpAnimation, pickUpAttachedAnimation,
+  // showZoomedImage, hideZoomedImage, breakIt, scaleDown, touchEndRotate.
   static const std::map<std::string, ParentHandler>& parentHandlers();
   static bool runParent(const std::string& name, const ParentCall& call);
 };

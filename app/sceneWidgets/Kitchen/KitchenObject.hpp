@@ -76,6 +76,8 @@ class KitchenObject : public WidgetGroup {
   KitchenObject* _newParent = nullptr;
   KitchenObject* _addedChild = nullptr;
   bool _isFilled = false;
+  // The id of what this object last poured or sprinkled into (never cleared).
+  std::string rotationParent;
   // Whether the parent (an on/off button) is on; true without one. The scene sets it.
   std::function<bool()> getParentVisibility;
   // What a return from the dustbin, the juicer or breaking runs once the object is home again

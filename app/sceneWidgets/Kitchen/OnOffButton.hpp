@@ -29,6 +29,9 @@ class OnOffButton : public KitchenObject {
   // Whether touches are taken now (the scene's touch lock); absent: always.
   std::function<bool()> isTouchEnabled;
   PhaseCallback onEvent;
+  // On the juicer: the fruit last put in and its juice glass.
+  KitchenObject* juiceItem = nullptr;
+  KitchenObject* juice = nullptr;
 
   const std::shared_ptr<engine::Image>& onPicture() const { return onPic_; }
   const std::shared_ptr<engine::Image>& offPicture() const { return offPic_; }
