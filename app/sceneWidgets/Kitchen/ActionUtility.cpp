@@ -320,10 +320,106 @@ void putIntoGrinderAction(const ParentCall& c) {
   }
 }
 
+bool isOneOf(const std::string& id, std::initializer_list<const char*> ids) {
+  for (const char* i : ids)
+    if (id == i) return true;
+  return false;
+}
+
+void setPose(KitchenObject& o, float rotation, float x, float y) {
+  o.rotation = rotation;
+  o.setPosition(x, y);
+}
+
+void stopPouring(KitchenObject& pourer, SpriteAnimation& vessel) {
+  pourer.rotation = 0;
+  for (KitchenObject* drop : pourer.attachedObjects) {
+    drop->isVisible = false;
+    if (auto* s = dynamic_cast<SpriteAnimation*>(drop)) s->stop();
+  }
+  vessel.stop();
+}
+
+void onParentAction(const ParentCall& c) {
+  auto* vessel = dynamic_cast<SpriteAnimation*>(c.parent);
+  if (!vessel) return;
+  KitchenObject& o = c.object;
+  if (isWithinBounds(o, *vessel)) {
+    if (o.id == "coffeeMug")
+      setPose(o, 40, vessel->x - 30, vessel->y - 40);
+    else if (isOneOf(o.id, {"dewTinPack", "stingTinPack", "cokeTinPack", "redBullTinPack", "milkBottle",
+                            "milkBottle1"}))
+      setPose(o, -60, vessel->x + 20, vessel->y - 28);
+    else
+      setPose(o, -60, vessel->x + 34, vessel->y - 43);
+    vessel->updateColor(o);
+    const engine::Color tint = SpriteAnimation::drinkColor(o.id);
+    for (KitchenObject* drop : o.attachedObjects) {
+      drop->isVisible = true;
+      if (auto* s = dynamic_cast<SpriteAnimation*>(drop)) {
+        s->sprite().tint = tint;
+        s->play();
+      }
+    }
+    o.rotationParent = vessel->id;
+    vessel->play();
+  } else if (o.rotationParent == vessel->id) {
+    stopPouring(o, *vessel);
+  }
+}
+
+void sauceRotation(const ParentCall& c) {
+  auto* filling = dynamic_cast<SpriteAnimation*>(c.parent);
+  if (!filling) return;
+  KitchenObject& o = c.object;
+  KitchenObject* target = filling;
+  float correction = 0;
+  if (KitchenObject* bowl = filling->attachedTo(); bowl && bowl->_newParent) {
+    target = bowl->_newParent;
+    correction = -12;
+  }
+  if (isWithinBounds(o, *target)) {
+    if (isOneOf(o.id, {"fingerChips", "potatoFood", "cornFood"}))
+      setPose(o, -60, target->x + 40, target->y - 10 + correction);
+    else
+      setPose(o, -120, target->x + 30, target->y - 40 + correction);
+    o.rotationParent = filling->id;
+    // The filling is hidden until something is poured into the bowl.
+    filling->isVisible = true;
+    filling->play();
+  } else if (o.rotationParent == filling->id) {
+    o.rotation = 0;
+    filling->stop();
+  }
+}
+
+void saltAction(const ParentCall& c) {
+  auto* shaker = dynamic_cast<SpriteAnimation*>(&c.object);
+  if (!shaker || !c.parent) return;
+  if (isWithinBounds(*shaker, *c.parent)) {
+    shaker->setPosition(c.parent->x + 35, c.parent->y - 10);
+    shaker->rotationParent = c.parent->id;
+    shaker->play();
+  } else if (shaker->rotationParent == c.parent->id) {
+    shaker->stop();
+  }
+}
+
 void touchEndRotate(const ParentCall& c) {
-  c.object.rotation = 0;
-  if (c.object.id == "saltDropAnim" || c.object.id == "pepperDropAnim")
-    if (auto* s = dynamic_cast<SpriteAnimation*>(&c.object)) s->stop();
+  KitchenObject& o = c.object;
+  o.rotation = 0;
+  // Let go while pouring, the drink stops: upright, no drops, the vessel's filling paused.
+  if (!o.rotationParent.empty())
+    for (const auto& v : c.objects)
+      if (v->id == o.rotationParent) {
+        if (auto* vessel = dynamic_cast<SpriteAnimation*>(v.get()); vessel && !o.attachedObjects.empty())
+          stopPouring(o, *vessel);
+        break;
+      }
+  if (o.id == "saltDropAnim" || o.id == "pepperDropAnim")
+    if (auto* s = dynamic_cast<SpriteAnimation*>(&o)) s->stop();
+  // A body already falling takes the upright pose, or the next step would tilt it back.
+  if (o.body && o.body->enabled()) o.body->syncFromDisplay();
 }
 
 }  // namespace
@@ -362,6 +458,9 @@ const std::map<std::string, ParentHandler>& ActionUtility::parentHandlers() {
       {"breakIt", breakIt},
       {"scaleDown", [](const ParentCall& c) { c.object.yScale = 0.6f; }},
       {"touchEndRotate", touchEndRotate},
+      {"onParentAction", onParentAction},
+      {"sauceRotation", sauceRotation},
+      {"saltAction", saltAction},
       {"placedOnPanStove", [](const ParentCall& c) { placedOnStove(c, panBurner()); }},
       {"placedOnKattleStove", [](const ParentCall& c) { placedOnStove(c, kattleBurner()); }},
       {"makePanBurnerFree", [](const ParentCall& c) { makeBurnerFree(c, panBurner()); }},

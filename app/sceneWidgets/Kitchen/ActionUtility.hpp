@@ -56,7 +56,8 @@ class ActionUtility {
   // The parent-form handlers: putBackAnimation, putBackPosition, updateActiveBodyOnBounds, the
   // burners (placedOnPanStove, placedOnKattleStove and their freeing), the pan, plates, lid and
   // pot (putIntoPanAction, putIntoPlateAction, putIntoPotTopAction, putIntoPotAction and their
-  // freeing), putIntoGrinderAction, makeDespenserFree, pickUpAnimation, pickUpAttachedAnimation,
+  // freeing), putIntoGrinderAction, makeDespenserFree, the pouring and sprinkling
+  // (onParentAction, sauceRotation, saltAction), pickUpAnimation, pickUpAttachedAnimation,
   // showZoomedImage, hideZoomedImage, breakIt, scaleDown, touchEndRotate.
   static const std::map<std::string, ParentHandler>& parentHandlers();
   static bool runParent(const std::string& name, const ParentCall& call);
