@@ -64,7 +64,8 @@ TEST(EndToEnd, EveryActivityOfTheShippedMenuOpensAndLeaves) {
       EXPECT_EQ(h.s().GameController->getCurrentGame()->getCurrentLevel(), 1);
     } else {
       EXPECT_EQ(h.scene(), map);
-      ASSERT_TRUE(h.tapAndSettle("level_2"));
+      // The puzzle's island names its places by their level numbers.
+      ASSERT_TRUE(h.find("level_2") ? h.tapAndSettle("level_2") : h.tapAndSettle("2"));
       EXPECT_EQ(h.scene(), route.levelScene);
       EXPECT_EQ(h.s().GameController->getCurrentGame()->getCurrentLevel(), 2);
       ASSERT_TRUE(h.tapAndSettle("home"));
