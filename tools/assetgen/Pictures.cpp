@@ -429,11 +429,14 @@ void drawScene(Canvas& dst, const json& L, const Box& b, float scale, uint64_t s
     Paint line;
     line.color = {0.45f, 0.27f, 0.14f, 0.35f};
     for (int i = 1; i < 4; ++i) band(dst, b, 0.7f + i * 0.075f, 0.7f + i * 0.075f + 0.004f, line);
-    Box win{b.x + b.w * 0.62f, b.y + b.h * 0.12f, b.w * 0.22f, b.h * 0.32f};
-    drawShape(dst, json{{"shape", "rect"}, {"radius", 8}, {"fill", "#ffffff"}}, win, scale);
-    Box pane{win.x + win.w * 0.06f, win.y + win.h * 0.08f, win.w * 0.88f, win.h * 0.84f};
-    drawShape(dst, json{{"shape", "rect"}, {"radius", 4}, {"fill", {{"linear", {"#8fd8ff", "#e4f7ff"}}}}},
-              pane, scale);
+    // A room whose wall holds something else there leaves the window out ("window": false).
+    if (L.value("window", true)) {
+      Box win{b.x + b.w * 0.62f, b.y + b.h * 0.12f, b.w * 0.22f, b.h * 0.32f};
+      drawShape(dst, json{{"shape", "rect"}, {"radius", 8}, {"fill", "#ffffff"}}, win, scale);
+      Box pane{win.x + win.w * 0.06f, win.y + win.h * 0.08f, win.w * 0.88f, win.h * 0.84f};
+      drawShape(dst, json{{"shape", "rect"}, {"radius", 4}, {"fill", {{"linear", {"#8fd8ff", "#e4f7ff"}}}}},
+                pane, scale);
+    }
     band(dst, b, 0.695f, 0.71f, paintOf(json("#8a5530"), {0.5f, 0.3f, 0.2f, 1}));
   } else if (kind == "night") {
     band(dst, b, 0, 1, vertical("#0b1b4a", "#3a3f8f"));

@@ -1,6 +1,7 @@
 // The fun puzzle, on its own level map.
 
 #include "app/game/ActivityRecord.hpp"
+#include "app/scene/Fun/FunPuzzleActivity.hpp"
 #include "app/scene/Fun/FunPuzzleLevelSelection.hpp"
 
 namespace app {
@@ -10,6 +11,7 @@ std::vector<ActivityRecord> funPuzzleRecords() {
            .scene = "scene.Fun.FunPuzzleActivity",
            .mapScene = FunPuzzleLevelSelection::kName,
            .thumbnail = "assets/main_menu_ui/puzzle_thumbnail.png",
+           .makeScene = makeScene<FunPuzzleActivity>,
            .makeMapScene = makeScene<FunPuzzleLevelSelection>}};
 }
 

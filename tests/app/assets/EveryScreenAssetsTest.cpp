@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "app/game/NavigationParameters.hpp"
+#include "app/scene/Fun/FunPuzzleActivity.hpp"
 #include "app/scene/ParentsGuide.hpp"
+#include "app/sceneWidgets/FunPuzzle/PuzzleModeConfig.hpp"
 #include "engine/headless/Driver.hpp"
 #include "support/AppHarness.hpp"
 #include "support/MissingAssets.hpp"
@@ -58,8 +60,7 @@ TEST(EveryScreenAssets, SplashMenuGateParentsAndEveryActivityDrawWithNothingMiss
     drawNow(h, 2);
     std::string map = route.levelSelectionScene ? route.levelSelectionScene : "";
     if (!map.empty() && h.scene() == map) {
-      // The puzzle's island names its places by their level numbers.
-      ASSERT_TRUE(h.find("level_1") ? h.tapAndSettle("level_1") : h.tapAndSettle("1"));
+      ASSERT_TRUE(h.tapAndSettle("level_1"));
       drawNow(h, 2);
       ASSERT_TRUE(h.tapAndSettle("home"));
     }
@@ -118,4 +119,34 @@ TEST(EveryScreenAssets, TheGreenGuardiansDrawARoundWithNothingMissing) {
   }
   for (engine::Ms t = 0; t < 2400; t += 200) drawNow(h, 1);
   guard.check();
+}
+
+TEST(EveryScreenAssets, EveryPicturePuzzleLevelDrawsItsPlacePiecesAndFilledPicturesWithNothingMissing) {
+  Harness h;
+  testsupport::NoMissingAssets guard(h.files());
+  h.toMenu();
+  ASSERT_TRUE(h.tapAndSettle("fun_puzzle_game"));
+  drawNow(h, 1);
+  for (int level = 1; level <= 8; ++level) {
+    SCOPED_TRACE(level);
+    ASSERT_TRUE(h.tapAndSettle(std::to_string(level)));
+    ASSERT_EQ(h.scene(), "scene.Fun.FunPuzzleActivity");
+    h.advance(900);
+    h.audio().finish(2);  // the instruction, as if heard to its end: the first piece comes
+    h.advance(400);
+    for (int piece = 0; piece < 8; ++piece) {
+      std::ostringstream out;
+      engine::HeadlessDriver d(*h.engine, out);
+      ASSERT_EQ(d.runLine("dragid piece_(\\w+) silhouette_$1 300"), "");
+      if (!out.str().empty()) break;  // the level's pieces are all placed
+      drawNow(h, 2);
+    }
+    auto* puzzle = dynamic_cast<app::FunPuzzleActivity*>(h.scenes().getScene("scene.Fun.FunPuzzleActivity"));
+    ASSERT_TRUE(puzzle && puzzle->mode());
+    int placed = 0;
+    for (auto& b : puzzle->mode()->batches()) placed += b->placed();
+    EXPECT_EQ(placed, static_cast<int>(puzzle->mode()->data().levelData.size()));
+    ASSERT_TRUE(h.tapAndSettle("home"));
+    guard.check();
+  }
 }
