@@ -351,11 +351,16 @@ TEST(FunPuzzle, EveryLevelEndsWithTheCelebrationAndTheNextOneIsBuiltInPlaceTheLa
   EXPECT_EQ(p.h.s().GameController->getCurrentGame()->getCurrentLevel(), 8);
   EXPECT_EQ(p.mode()->data().bgImgPath, "assets/shape_puzzle/level_8/background.jpg");
   EXPECT_EQ(p.mode()->data().levelData.size(), 8u);
+  // The level built in place speaks its own instruction, once.
+  EXPECT_TRUE(
+      p.until([&] { return p.plays("assets/sounds/instructions/in_the_kitchen_puzzle.mp3") == 1; }, 2000));
   // Level 8, the last: its celebration too, then the map.
   p.playLevel();
   ASSERT_TRUE(p.until([&] { return p.plays(kCheer) == 2; }, 4000));
   EXPECT_TRUE(p.h.advanceUntilScene(kMap, 9000));
   EXPECT_EQ(p.h.scenes().getScene(FunPuzzleActivity::kName), nullptr);
+  EXPECT_EQ(p.plays("assets/sounds/instructions/in_the_kitchen_puzzle.mp3"), 1u);
+  EXPECT_EQ(p.plays("assets/sounds/instructions/fun_in_the_park.mp3"), 1u);
 }
 
 TEST(FunPuzzle, HomeDuringTheWaitBeforeTheCelebrationOpensTheMapWithNoCelebration) {
