@@ -21,9 +21,10 @@
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/SoundLoader.hpp"
 #include "engine/input/Touch.hpp"
+#include "support/ActivityFixture.hpp"
 #include "support/AppHarness.hpp"
 #include "support/AppSteps.hpp"
-#include "support/RunCommand.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 using app::FunPuzzleActivity;
@@ -68,17 +69,12 @@ nlohmann::json farmLevel(int n, bool batches, const std::string& sound = "farmho
           {"levelData", things}};
 }
 
-struct Puzzle {
+struct Puzzle : apptest::ActivityFixture {
   explicit Puzzle(int levels = 8, std::optional<nlohmann::json> data = std::nullopt)
-      : h(options(levels, data)) {
-    h.toMenu();
-    h.quietMenu();
-  }
-  static apptest::HarnessOptions options(int levels, const std::optional<nlohmann::json>& data) {
-    apptest::HarnessOptions o;
-    o.catalogue = apptest::catalogue({{"fun_adventures_game", {kPuzzle}}}, levels);
-    if (data) o.resources["sceneWidgets/FunPuzzle/Data.json"] = data->dump();
-    return o;
+      : ActivityFixture("fun_adventures_game", {kPuzzle}, levels, resources(data)) {}
+  static std::map<std::string, std::string> resources(const std::optional<nlohmann::json>& data) {
+    if (!data) return {};
+    return {{"sceneWidgets/FunPuzzle/Data.json", data->dump()}};
   }
   // From the menu's road to the island, then the place of `level`; `settle` ms later.
   FunPuzzleActivity* open(int level = 1, engine::Ms settle = 600) {
@@ -103,13 +99,6 @@ struct Puzzle {
     PuzzleModeConfig* m = mode();
     return m ? m->current().get() : nullptr;
   }
-  bool until(const std::function<bool()>& cond, engine::Ms maxMs = 20000) {
-    for (engine::Ms t = 0; t < maxMs; t += 10) {
-      if (cond()) return true;
-      h.advance(10);
-    }
-    return cond();
-  }
   // Lets the instruction end as it plays, until the current batch's gate opens.
   bool untilOpen() {
     return until([&] {
@@ -117,12 +106,6 @@ struct Puzzle {
       return batch() && batch()->touchOpen();
     });
   }
-  size_t plays(const std::string& name) {
-    size_t n = 0;
-    for (auto& p : h.audio().plays()) n += p.name == name;
-    return n;
-  }
-  void touch(TouchEvent::Phase phase, float x, float y) { h.engine->touch().inject(phase, x, y, 0); }
   // Drags the piece so that its picture's centre ends (dx, dy) from the silhouette's.
   void dropAt(PuzzleAnswer& piece, PuzzleQuestion& target, float dx, float dy,
               TouchEvent::Phase end = TouchEvent::Ended) {
@@ -161,7 +144,6 @@ struct Puzzle {
     }
     return sizes;
   }
-  apptest::Harness h;
 };
 
 // Boxes that share more than an edge.
@@ -518,9 +500,7 @@ TEST(FunPuzzleData, TheShippedLevelsFitTheScreenAndCanBeShownAndHeard) {
 
 TEST(FunPuzzleScript, TheFarmPlayedByIdThenLevelTwoInPlaceThenHomeToTheMapAndTheMenu) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run =
-      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
-                               std::string(PIMBOLO_TEST_DATA) + "/app/fun_puzzle_levels.txt"});
+  testsupport::ProgramRun run = testsupport::runAppScript(docs, "fun_puzzle_levels.txt");
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
             "scene: scene.MainScrollMenu\n"

@@ -10,6 +10,7 @@
 #include "app/utilities/SoundController.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/input/Touch.hpp"
+#include "support/ActivityFixture.hpp"
 #include "support/AppHarness.hpp"
 #include "support/AppSteps.hpp"
 
@@ -20,23 +21,14 @@ namespace {
 
 constexpr const char* kPuzzle = "fun_puzzle_game";
 
-struct Map {
-  explicit Map(int levels = 8) : h(options(levels)) {
-    h.toMenu();
-    h.quietMenu();
-  }
-  static apptest::HarnessOptions options(int levels) {
-    apptest::HarnessOptions o;
-    o.catalogue = apptest::catalogue({{"fun_adventures_game", {kPuzzle}}}, levels);
-    return o;
-  }
+struct Map : apptest::ActivityFixture {
+  explicit Map(int levels = 8) : ActivityFixture("fun_adventures_game", {kPuzzle}, levels) {}
   FunPuzzleLevelSelection* open() {
     apptest::tapThumbnail(h, kPuzzle, 1);
     h.advance(600);
     EXPECT_EQ(h.scene(), FunPuzzleLevelSelection::kName);
     return dynamic_cast<FunPuzzleLevelSelection*>(h.scenes().getScene(FunPuzzleLevelSelection::kName));
   }
-  apptest::Harness h;
 };
 
 }  // namespace
