@@ -60,7 +60,8 @@ TEST(EveryScreenAssets, SplashMenuGateParentsAndEveryActivityDrawWithNothingMiss
     drawNow(h, 2);
     std::string map = route.levelSelectionScene ? route.levelSelectionScene : "";
     if (!map.empty() && h.scene() == map) {
-      ASSERT_TRUE(h.tapAndSettle("level_1"));
+      // The puzzle's island names its places by their level numbers.
+      ASSERT_TRUE(h.find("level_1") ? h.tapAndSettle("level_1") : h.tapAndSettle("1"));
       drawNow(h, 2);
       ASSERT_TRUE(h.tapAndSettle("home"));
     }
