@@ -5,6 +5,7 @@
 #include "app/sceneWidgets/Smoke.hpp"
 #include "app/sceneWidgets/WidgetContext.hpp"
 #include "engine/Engine.hpp"
+#include "engine/core/Handles.hpp"
 
 namespace app::greenguardians {
 
@@ -84,8 +85,7 @@ void Basket::smokeAnimOnRightAnswer(engine::Ms delay) {
 }
 
 void Basket::pauseSmokeAnimation() {
-  if (smokeTimer_) smokeTimer_->cancel();
-  smokeTimer_.reset();
+  engine::cancelAndReset(smokeTimer_);
   if (!smoke_) return;
   smoke_->alpha = 0;
   smoke_->pause();

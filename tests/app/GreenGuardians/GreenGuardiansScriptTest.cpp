@@ -7,23 +7,17 @@
 #include <sstream>
 
 #include "support/RunCommand.hpp"
+#include "support/ScriptRun.hpp"
 #include "support/TempDir.hpp"
 
 TEST(GreenGuardiansScript, EveryRoundWonByIdFromTheThumbnailBackToTheMenu) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run =
-      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
-                               std::string(PIMBOLO_TEST_DATA) + "/app/green_guardians_rounds.txt"});
+  testsupport::ProgramRun run = testsupport::runAppScript(docs, "green_guardians_rounds.txt");
   ASSERT_EQ(run.status, 0) << run.errors;
-  std::istringstream in(run.output);
-  std::string line, scenes;
-  for (; std::getline(in, line);) {
-    if (line.rfind("scene: ", 0) == 0) scenes += line + "\n";
-    // Every line found an item whose bin was shown.
-    EXPECT_EQ(line.find("dragid"), std::string::npos) << line;
-  }
-  EXPECT_EQ(scenes,
+  EXPECT_EQ(testsupport::sceneLines(run.output),
             "scene: scene.MainScrollMenu\n"
             "scene: scene.Fun.GreenGuardiansActivity\n"
             "scene: scene.MainScrollMenu\n");
+  // Every line found an item whose bin was shown.
+  EXPECT_EQ(run.output.find("dragid"), std::string::npos) << run.output;
 }

@@ -16,8 +16,7 @@
 #include "app/sceneWidgets/GreenGuardians/GreenGuardiansContreller.hpp"
 #include "app/utilities/ConfettiParticles.hpp"
 #include "app/utilities/utilities.hpp"
-#include "engine/headless/Driver.hpp"
-#include "support/AppHarness.hpp"
+#include "support/ActivityFixture.hpp"
 
 using app::DragToTarget;
 using app::greenguardians::Basket;
@@ -36,40 +35,12 @@ const std::string kWrong = "assets/sounds/effect/wrong.mp3";
 const std::string kCorrect = "assets/sounds/effect/correct.mp3";
 const std::string kExplosion = "assets/sounds/effect/explosion_effect.mp3";
 
-struct Fixture {
+struct Fixture : apptest::ActivityFixture {
   explicit Fixture(int levels = 3, std::map<std::string, std::string> resources = {})
-      : h(options(levels, std::move(resources))) {
-    h.toMenu();
-    h.quietMenu();
-  }
-  static apptest::HarnessOptions options(int levels, std::map<std::string, std::string> resources) {
-    apptest::HarnessOptions o;
-    o.catalogue = apptest::catalogue({{"fun_adventures_game", {"green_guardians_game"}}}, levels);
-    o.resources = std::move(resources);
-    return o;
-  }
+      : ActivityFixture("fun_adventures_game", {"green_guardians_game"}, levels, std::move(resources)) {}
   GreenGuardiansContreller* open() {
-    EXPECT_TRUE(h.tapAndSettle("green_guardians_game"));
-    auto* s = dynamic_cast<app::GreenGuardiansActivity*>(h.scenes().getScene(kScene));
+    auto* s = openScene<app::GreenGuardiansActivity>("green_guardians_game", kScene);
     return s ? s->guardians() : nullptr;
-  }
-  // Runs the clock in 1 ms steps until cond holds; the time it took, or -1 after maxMs.
-  engine::Ms until(const std::function<bool()>& cond, engine::Ms maxMs = 20000) {
-    for (engine::Ms t = 0; t <= maxMs; ++t) {
-      if (cond()) return t;
-      h.advance(1);
-    }
-    return -1;
-  }
-  size_t count(const std::string& name) {
-    size_t n = 0;
-    for (auto& p : h.audio().plays()) n += p.name == name;
-    return n;
-  }
-  std::string run(const std::string& line) {
-    std::ostringstream out;
-    engine::HeadlessDriver d(*h.engine, out);
-    return d.runLine(line) + out.str();
   }
   static engine::Point centre(const engine::DisplayObject& o) { return DragToTarget::pictureCentre(o); }
   // Picks the item up at its centre, carries it to `to` (content units) and lets go there.
@@ -91,7 +62,6 @@ struct Fixture {
       if (b->tag() != tag) return b.get();
     return nullptr;
   }
-  apptest::Harness h;
 };
 
 }  // namespace
@@ -107,7 +77,7 @@ TEST(GreenGuardians, TimelineOfTheFirstAndALaterRound) {
   Fixture f(3);
   // The greeting plays as the screen shows; from then on the clock runs in 1 ms steps.
   ASSERT_TRUE(f.h.tap("green_guardians_game"));
-  ASSERT_GE(f.until([&] { return f.count(kGreeting) == 1; }, 2000), 0);
+  ASSERT_GE(f.msUntil([&] { return f.plays(kGreeting) == 1; }, 2000), 0);
   auto* scene = dynamic_cast<app::GreenGuardiansActivity*>(f.h.scenes().getScene(kScene));
   ASSERT_NE(scene, nullptr);
   GreenGuardiansContreller* c = scene->guardians();
@@ -119,12 +89,12 @@ TEST(GreenGuardians, TimelineOfTheFirstAndALaterRound) {
   };
   const std::vector<Event> events = {
       {"dealt", [&] { return c->garbages().size() == 2; }},
-      {"swish 1", [&] { return f.count(kSwish) >= 1; }},
-      {"swish 2", [&] { return f.count(kSwish) >= 2; }},
+      {"swish 1", [&] { return f.plays(kSwish) >= 1; }},
+      {"swish 2", [&] { return f.plays(kSwish) >= 2; }},
       {"items in", [&] { return c->baskets().size() == 2 && c->baskets()[0]->alpha > 0; }},
-      {"pop 1", [&] { return f.count(kPop) >= 1; }},
-      {"pop 2", [&] { return f.count(kPop) >= 2; }},
-      {"how-to", [&] { return f.count(kHowTo) == 1; }},
+      {"pop 1", [&] { return f.plays(kPop) >= 1; }},
+      {"pop 2", [&] { return f.plays(kPop) >= 2; }},
+      {"how-to", [&] { return f.plays(kHowTo) == 1; }},
       {"gate", [&] { return c->touchOpen(); }},
   };
   for (engine::Ms t = 0; t <= 12000 && at.size() < events.size(); ++t) {
@@ -156,7 +126,7 @@ TEST(GreenGuardians, TimelineOfTheFirstAndALaterRound) {
   EXPECT_EQ(at["pop 1"] - at["items in"], 500);
   EXPECT_EQ(at["pop 2"] - at["items in"], 1500);
   EXPECT_EQ(at["gate"] - at["how-to"], GreenGuardiansContreller::kFirstGate);
-  EXPECT_EQ(f.count(kGreeting), 1u);
+  EXPECT_EQ(f.plays(kGreeting), 1u);
 
   // The bins stand with their base 0.55 of their height below the centre, the items on their lanes.
   const app::Geometry& g = f.h.s().geometry;
@@ -193,7 +163,7 @@ TEST(GreenGuardians, TimelineOfTheFirstAndALaterRound) {
     EXPECT_EQ(item->parent(), clip.get());
     EXPECT_EQ(item->x, 0);
     EXPECT_EQ(item->y, 0);
-    const size_t correct = f.count(kCorrect);
+    const size_t correct = f.plays(kCorrect);
     f.h.advance(140);
     EXPECT_FLOAT_EQ(clip->y, 0.25f * bin->y);  // the window waits 150 ms
     // The item rises to -0.25 of its height as the window rises, then falls.
@@ -205,7 +175,7 @@ TEST(GreenGuardians, TimelineOfTheFirstAndALaterRound) {
     EXPECT_FLOAT_EQ(clip->y, GreenGuardiansContreller::kContainerTop);  // + 640: risen
     EXPECT_NEAR(top, -37.5f, 0.01);
     EXPECT_TRUE(item->isVisible);
-    ASSERT_GE(f.until([&] { return f.count(kCorrect) > correct; }, 500), 0);
+    ASSERT_GE(f.msUntil([&] { return f.plays(kCorrect) > correct; }, 500), 0);
     EXPECT_FALSE(item->isVisible);  // sunk: hidden from dumps and scripts
     EXPECT_NEAR(item->y, bin->y + 75, 0.01);
     EXPECT_EQ(c->confetti()->particles().size(), 100u * drop);
@@ -213,13 +183,13 @@ TEST(GreenGuardians, TimelineOfTheFirstAndALaterRound) {
     EXPECT_GT(bin->xScale, 1.05f);  // the pulse
     EXPECT_FALSE(c->touchOpen());
     if (drop == 1) {
-      ASSERT_GE(f.until([&] { return c->touchOpen(); }, 3000), 0);
+      ASSERT_GE(f.msUntil([&] { return c->touchOpen(); }, 3000), 0);
     }
   }
   // The round's end.
-  ASSERT_GE(f.until([&] { return c->baskets()[0]->smoke() != nullptr; }, 3000), 0);
+  ASSERT_GE(f.msUntil([&] { return c->baskets()[0]->smoke() != nullptr; }, 3000), 0);
   const engine::Ms firstPuff = 0;
-  EXPECT_EQ(f.count(kExplosion), 1u);
+  EXPECT_EQ(f.plays(kExplosion), 1u);
   EXPECT_FLOAT_EQ(c->baskets()[0]->smoke()->xScale, 0.6f);
   struct Row {
     engine::Ms at;  // after the first puff
@@ -242,17 +212,17 @@ TEST(GreenGuardians, TimelineOfTheFirstAndALaterRound) {
     if (r.reported == 0) {
       EXPECT_EQ(bins[1]->smoke() != nullptr, r.puff2);
     }
-    EXPECT_EQ(f.count(kExplosion), r.explosions);
+    EXPECT_EQ(f.plays(kExplosion), r.explosions);
     EXPECT_EQ(c->roundsReported(), r.reported);
   }
   EXPECT_FALSE(c->touchOpen());
 
   // Round 2: the gate opens as soon as the second bin lands, without the how-to instruction.
-  ASSERT_GE(f.until([&] { return f.count(kPop) == 4; }, 5000), 0);
+  ASSERT_GE(f.msUntil([&] { return f.plays(kPop) == 4; }, 5000), 0);
   EXPECT_FALSE(c->touchOpen());
-  const engine::Ms open = f.until([&] { return c->touchOpen(); }, 2000);
+  const engine::Ms open = f.msUntil([&] { return c->touchOpen(); }, 2000);
   EXPECT_NEAR(static_cast<double>(open), 400, 70);
-  EXPECT_EQ(f.count(kHowTo), 1u);
+  EXPECT_EQ(f.plays(kHowTo), 1u);
 }
 
 // The drop rule, one table: strictly within 100 of the own bin's centre in both axes is right;
@@ -280,7 +250,7 @@ TEST(GreenGuardians, ToleranceTableAndTheBinsThatAnswer) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    ASSERT_GE(f.until([&] { return c->touchOpen(); }, 20000), 0);
+    ASSERT_GE(f.msUntil([&] { return c->touchOpen(); }, 20000), 0);
     Garbage* item = Fixture::unsorted(c);
     ASSERT_NE(item, nullptr);
     Basket* own = c->basketOf(item->tag()).get();
@@ -303,14 +273,14 @@ TEST(GreenGuardians, ToleranceTableAndTheBinsThatAnswer) {
     EXPECT_FLOAT_EQ(other->xScale, 1);
     t.inject(TouchEvent::Moved, to.x, to.y);
     EXPECT_FLOAT_EQ(own->xScale, k.right ? 1.1f : 1);
-    const size_t wrong = f.count(kWrong);
+    const size_t wrong = f.plays(kWrong);
     t.inject(TouchEvent::Ended, to.x, to.y);
     EXPECT_FLOAT_EQ(own->xScale, 1);
     EXPECT_FLOAT_EQ(item->xScale, 1);
     EXPECT_EQ(item->sorted, k.right);
     EXPECT_FALSE(c->touchOpen());
     if (!k.right) {
-      EXPECT_EQ(f.count(kWrong), wrong + 1);
+      EXPECT_EQ(f.plays(kWrong), wrong + 1);
       f.h.advance(190);
       EXPECT_FALSE(c->touchOpen());
       f.h.advance(50);
@@ -318,7 +288,7 @@ TEST(GreenGuardians, ToleranceTableAndTheBinsThatAnswer) {
       EXPECT_FLOAT_EQ(item->x, home.x);
       EXPECT_FLOAT_EQ(item->y, home.y);
     } else {
-      EXPECT_EQ(f.count(kWrong), wrong);
+      EXPECT_EQ(f.plays(kWrong), wrong);
     }
   }
 }
@@ -361,7 +331,7 @@ TEST(GreenGuardians, APuffMovesNothingAndStopRemovesIt) {
   Fixture f(1);
   GreenGuardiansContreller* c = f.open();
   ASSERT_NE(c, nullptr);
-  ASSERT_GE(f.until([&] { return c->touchOpen(); }), 0);
+  ASSERT_GE(f.msUntil([&] { return c->touchOpen(); }), 0);
   auto bin = c->baskets()[0];
   const engine::Point bucket = Fixture::centre(*bin->picture()), sign = Fixture::centre(*bin->sign());
   const float x = bin->x, y = bin->y;
@@ -400,19 +370,19 @@ TEST(GreenGuardians, EveryLevelPlayedByTheScriptsDragLineThenTheMenu) {
     for (int round = 1; round <= levels; ++round) {
       SCOPED_TRACE(testing::Message() << "round " << round);
       for (int item = 1; item <= 2; ++item) {
-        ASSERT_GE(f.until([&] { return c->touchOpen(); }, 20000), 0);
+        ASSERT_GE(f.msUntil([&] { return c->touchOpen(); }, 20000), 0);
         // A sunk item is hidden, so the line picks the next one.
-        EXPECT_EQ(f.run("dragid item_(\\w+) bin_$1 400"), "");
+        EXPECT_EQ(f.runPrinting("dragid item_(\\w+) bin_$1 400"), "");
         EXPECT_EQ(c->sortedCount() + 1, item) << "dragged before the burst ends";
-        ASSERT_GE(f.until([&] { return c->touchOpen() || c->roundsReported() == round; }, 5000), 0);
+        ASSERT_GE(f.msUntil([&] { return c->touchOpen() || c->roundsReported() == round; }, 5000), 0);
       }
       EXPECT_EQ(c->roundsReported(), round);
     }
     EXPECT_TRUE(f.h.advanceUntilScene("scene.MainScrollMenu"));
     EXPECT_EQ(f.h.scenes().getScene(kScene), nullptr);
-    EXPECT_EQ(f.count(kHowTo), 1u);
-    EXPECT_EQ(f.count(kCorrect), 2u * levels);
-    EXPECT_EQ(f.count(kWrong), 0u);
+    EXPECT_EQ(f.plays(kHowTo), 1u);
+    EXPECT_EQ(f.plays(kCorrect), 2u * levels);
+    EXPECT_EQ(f.plays(kWrong), 0u);
   }
 }
 
@@ -429,33 +399,26 @@ TEST(GreenGuardians, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
     SCOPED_TRACE(testing::Message() << (m.afterRightDrop ? "after a right drop " : "from the greeting ")
                                     << m.after);
     Fixture f(3);
-    engine::Runtime& rt = f.h.engine->runtime();
     GreenGuardiansContreller* c = f.open();
     ASSERT_NE(c, nullptr);
-    ASSERT_GE(f.until([&] { return f.count(kGreeting) == 1; }), 0);
+    ASSERT_GE(f.msUntil([&] { return f.plays(kGreeting) == 1; }), 0);
     if (m.afterRightDrop) {
       // Both items in, so the later moments reach the puffs.
       for (int k = 0; k < 2; ++k) {
-        ASSERT_GE(f.until([&] { return c->touchOpen(); }), 0);
+        ASSERT_GE(f.msUntil([&] { return c->touchOpen(); }), 0);
         Garbage* item = Fixture::unsorted(c);
         f.dragItem(*item, Fixture::centre(*c->basketOf(item->tag())->picture()));
         if (k == 0) {
-          ASSERT_GE(f.until([&] { return c->touchOpen(); }), 0);
+          ASSERT_GE(f.msUntil([&] { return c->touchOpen(); }), 0);
         }
       }
     }
     f.h.advance(m.after);
-    const int reported = c->roundsReported();
     std::vector<engine::SpritePtr> puffs;  // held, to see where they went
     for (auto& b : c->baskets())
       if (b->smoke()) puffs.push_back(b->smoke());
-    c->stop();
-    for (const auto& p : puffs) EXPECT_EQ(p->parent(), nullptr);  // removed at once
-    const size_t plays = f.h.audio().plays().size();
-    f.h.advance(30000);
-    EXPECT_EQ(c->roundsReported(), reported);
-    EXPECT_EQ(f.h.audio().plays().size(), plays);
-    EXPECT_EQ(rt.liveCountsUnder(*c).total(), 0u);
+    f.stopAndExpectSilence(*c);
+    for (const auto& p : puffs) EXPECT_EQ(p->parent(), nullptr);  // removed at the stop
     EXPECT_EQ(f.h.scene(), kScene);
   }
 }
