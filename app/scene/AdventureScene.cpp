@@ -34,7 +34,7 @@ void AdventureScene::startContent() {
 
 void AdventureScene::onControllerReport(const PhaseEvent& e) {
   if (stopped()) return;
-  if (e.phase == RoundController::kNextRound) {
+  if (controller_ && e.phase == controller_->nextRoundPhase()) {
     std::weak_ptr<RoundController> c = controller_;
     nextRound([c] {
       if (auto controller = c.lock(); controller && !controller->stopped()) controller->nextRound();

@@ -36,7 +36,7 @@ void RoundController::report(const std::string& phase) {
 void RoundController::reportNextRound() {
   if (stopped_) return;
   ++roundsReported_;
-  report(kNextRound);
+  report(nextRoundPhase());
 }
 
 void RoundController::reportNoRound() {

@@ -34,6 +34,9 @@ class RoundController : public WidgetGroup {
 
   // Builds and plays the next round in place; called by the scene's continuation.
   virtual void nextRound() = 0;
+  // The phase that reports a won round: kNextRound, unless the member names it otherwise (the
+  // toys room's "nextRound").
+  virtual const char* nextRoundPhase() const { return kNextRound; }
 
   // The gate: open lets touches on the round's pieces through. A stopped controller stays shut.
   void setTouchState(bool open) { touchOpen_ = open && !stopped_; }

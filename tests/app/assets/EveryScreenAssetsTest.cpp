@@ -151,3 +151,20 @@ TEST(EveryScreenAssets, EveryPicturePuzzleLevelDrawsItsPlacePiecesAndFilledPictu
     guard.check();
   }
 }
+
+TEST(EveryScreenAssets, TheToysRoomDrawsARoundWithNothingMissing) {
+  // The toys pop in, the bubble grows and the asked toy is dragged into it, drawing all the
+  // while: the burst, the shrinking bubble and the next question are drawn too.
+  Harness h;
+  testsupport::NoMissingAssets guard(h.files());
+  h.toMenu();
+  ASSERT_TRUE(h.tapAndSettle("toys_playroom_game"));
+  ASSERT_EQ(h.scene(), "scene.Fun.ToysPlayRoomActivity");
+  for (engine::Ms t = 0; t < 8800; t += 400) drawNow(h, 1);
+  std::ostringstream out;
+  engine::HeadlessDriver driver(*h.engine, out);
+  EXPECT_EQ(driver.runLine("dragid toy_(\\w+) silhouette_$1 400"), "");
+  EXPECT_EQ(out.str().find("nothing shown"), std::string::npos) << out.str();
+  drawNow(h, 16);
+  guard.check();
+}
