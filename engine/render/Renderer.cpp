@@ -35,6 +35,16 @@ Renderer::Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts)
 }
 
 void Renderer::release(CachedTexture& ct) {
+  if (ct.page >= 0 && size_t(ct.page) < pages_.size()) {
+    AtlasPage& pg = pages_[size_t(ct.page)];
+    if (--pg.pictures <= 0) {
+      // Its room is used again. The gathered triangles are sent by every caller before letting
+      // go, and SDL sends its own queue before new pixels reach a texture it draws from.
+      pg.pictures = 0;
+      pg.shelves.clear();
+      pg.top = 0;
+    }
+  }
   if (ct.tex) SDL_DestroyTexture(ct.tex);
   if (ct.pixels) SDL_FreeSurface(ct.pixels);
   for (auto& s : ct.sized)
@@ -48,6 +58,8 @@ Renderer::~Renderer() {
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto& [k, t] : owned_)
     if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& pg : pages_)
+    if (pg.tex) SDL_DestroyTexture(pg.tex);
 }
 
 namespace {
@@ -80,6 +92,7 @@ void boxOf(const Affine& p, float w, float h, float& x0, float& y0, float& x1, f
 }  // namespace
 
 void Renderer::clearTarget(Color clear) {
+  flushBatch();
   clips_.clear();
   SDL_RenderSetClipRect(sdl_, nullptr);
   // The fills below are opaque: without this they would take the blend mode the last shape left,
@@ -102,6 +115,7 @@ void Renderer::beginFrame(Color clear) {
 }
 
 void Renderer::beginRecord(Color clear) {
+  flushBatch();
   ++frame_;
   recording_ = true;
   records_.clear();
@@ -122,6 +136,7 @@ std::vector<DrawRecord> Renderer::endRecord() {
 }
 
 void Renderer::beginPass(Color clear, const SDL_Rect& area) {
+  flushBatch();
   recording_ = false;
   SDL_RenderSetClipRect(sdl_, &area);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);  // opaque fills, as in clearTarget
@@ -218,6 +233,7 @@ std::vector<SDL_Rect> Renderer::changedAreas(const std::vector<DrawRecord>& befo
 }
 
 void Renderer::endFrame() {
+  flushBatch();
   for (auto it = images_.begin(); it != images_.end();) {
     CachedTexture& ct = it->second;
     std::erase_if(ct.sized, [this](SizedTexture& s) {
@@ -227,7 +243,7 @@ void Renderer::endFrame() {
     });
     // In software a picture drawn only through its sized copies needs neither its full-size
     // texture nor its decoded pixels; either comes back from the file when asked for.
-    if (software_ && !ct.file && ct.tex && frame_ - ct.texUsed > kKeepFrames) {
+    if ((software_ || ct.page >= 0) && !ct.file && ct.tex && frame_ - ct.texUsed > kKeepFrames) {
       SDL_DestroyTexture(ct.tex);
       ct.tex = nullptr;
     }
@@ -384,13 +400,17 @@ void Renderer::submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendM
     record(hh.h, x0, y0, x1, y1);
     return;
   }
-  if (!tex && blend == BlendMode::Normal && software_ && fillOpaqueBox(v, x0, y0, x1, y1)) return;
+  if (!software_) {
+    queueTriangles(v.data(), v.size(), tex, blend);
+    return;
+  }
+  if (!tex && blend == BlendMode::Normal && fillOpaqueBox(v, x0, y0, x1, y1)) return;
   if (tex) SDL_SetTextureBlendMode(tex, sdlBlend(blend));
   SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(blend));
   // SDL's software renderer reads outside a texture for textured triangles that reach beyond
   // the target (a turned picture larger than the screen crashed it): they are cut to the
   // drawable area first.
-  if (tex && software_) {
+  if (tex) {
     SDL_Rect area = drawableArea();
     if (x0 < area.x || y0 < area.y || x1 > area.x + area.w || y1 > area.y + area.h) {
       std::vector<SDL_Vertex> cut = clipTriangles(v, area);
@@ -399,6 +419,22 @@ void Renderer::submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendM
     }
   }
   SDL_RenderGeometry(sdl_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void Renderer::queueTriangles(const SDL_Vertex* v, size_t n, SDL_Texture* tex, BlendMode blend) {
+  if (!batch_.empty() && (tex != batchTex_ || blend != batchBlend_)) flushBatch();
+  batchTex_ = tex;
+  batchBlend_ = blend;
+  batch_.insert(batch_.end(), v, v + n);
+}
+
+void Renderer::flushBatch() {
+  if (batch_.empty()) return;
+  if (batchTex_) SDL_SetTextureBlendMode(batchTex_, sdlBlend(batchBlend_));
+  SDL_SetRenderDrawBlendMode(sdl_, sdlBlend(batchBlend_));
+  SDL_RenderGeometry(sdl_, batchTex_, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+  batch_.clear();
+  batchTex_ = nullptr;
 }
 
 namespace {
@@ -454,6 +490,51 @@ SDL_Rect opaqueCore(SDL_Surface* s) {
 }
 }  // namespace
 
+bool Renderer::placeInAtlas(SDL_Surface* s, CachedTexture& ct) {
+  if (software_ || !s || s->w > kAtlasPictureMax || s->h > kAtlasPictureMax ||
+      s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s))
+    return false;
+  const int cw = s->w + 2, ch = s->h + 2;
+  // The first shelf it fits on without wasting much height, else a new shelf, else a new page.
+  auto findRoom = [&](AtlasPage& pg, int& x, int& y) {
+    for (auto& sh : pg.shelves)
+      if (ch <= sh.h && ch * 4 >= sh.h * 3 && sh.used + cw <= kPageSize) {
+        x = sh.used, y = sh.y, sh.used += cw;
+        return true;
+      }
+    if (pg.top + ch > kPageSize) return false;
+    pg.shelves.push_back({pg.top, ch, cw});
+    x = 0, y = pg.top;
+    pg.top += ch;
+    return true;
+  };
+  int x = 0, y = 0;
+  size_t page = 0;
+  while (page < pages_.size() && !findRoom(pages_[page], x, y)) ++page;
+  if (page == pages_.size()) {
+    if (pages_.size() >= kMaxPages) return false;
+    AtlasPage pg;
+    pg.tex =
+        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
+    if (!pg.tex) return false;
+    pages_.push_back(std::move(pg));
+    if (!findRoom(pages_.back(), x, y)) return false;
+  }
+  // The cell: the picture with its outermost pixels repeated once on every side.
+  std::vector<Uint32> cell(size_t(cw) * ch);
+  for (int cy = 0; cy < ch; ++cy) {
+    const int sy = std::clamp(cy - 1, 0, s->h - 1);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch);
+    for (int cx = 0; cx < cw; ++cx) cell[size_t(cy) * cw + cx] = row[std::clamp(cx - 1, 0, s->w - 1)];
+  }
+  const SDL_Rect at{x, y, cw, ch};
+  if (SDL_UpdateTexture(pages_[page].tex, &at, cell.data(), cw * 4) != 0) return false;
+  ++pages_[page].pictures;
+  ct.page = static_cast<int>(page);
+  ct.inPage = SDL_Rect{x + 1, y + 1, s->w, s->h};
+  return true;
+}
+
 Renderer::CachedTexture* Renderer::loadImage(const std::string& name) {
   auto it = images_.find(name);
   if (it != images_.end()) {
@@ -474,9 +555,9 @@ Renderer::CachedTexture* Renderer::loadImage(const std::string& name) {
       ct.pixels = s;
       ct.pixelsUsed = frame_;
     } else {
-      ct.tex = SDL_CreateTextureFromSurface(sdl_, s);
+      if (!placeInAtlas(s, ct)) ct.tex = SDL_CreateTextureFromSurface(sdl_, s);
       SDL_FreeSurface(s);
-      ct.found = ct.tex != nullptr;
+      ct.found = ct.tex != nullptr || ct.page >= 0;
     }
   }
   if (!ct.found) {
@@ -515,7 +596,7 @@ SDL_Surface* Renderer::pixelsOf(const std::string& name, CachedTexture& ct) {
 }
 
 SDL_Texture* Renderer::fullTexture(const std::string& name, CachedTexture& ct) {
-  if (!ct.tex && ct.found && software_)
+  if (!ct.tex && ct.found && (software_ || ct.page >= 0))
     if (SDL_Surface* px = pixelsOf(name, ct)) ct.tex = SDL_CreateTextureFromSurface(sdl_, px);
   if (ct.tex) ct.texUsed = frame_;
   return ct.tex;
@@ -597,6 +678,7 @@ size_t Renderer::textureBytes() const {
   }
   add(texts_);
   add(owned_);
+  bytes += pages_.size() * size_t(kPageSize) * kPageSize * 4;
   return bytes;
 }
 
@@ -611,6 +693,7 @@ void Renderer::releaseUndrawnPictures() {
 }
 
 void Renderer::forgetTexture(const std::string& key) {
+  flushBatch();
   for (const std::string& k : {key, "file:" + key}) {
     auto it = images_.find(k);
     if (it == images_.end()) continue;
@@ -655,6 +738,10 @@ bool Renderer::drawImage(const std::string& name, const Affine& m, float w, floa
     float x0, y0, x1, y1;
     boxOf(p, w, h, x0, y0, x1, y1);
     record(hh.h, x0, y0, x1, y1);
+    return true;
+  }
+  if (ct->page >= 0) {
+    drawTextureWith(pages_[size_t(ct->page)].tex, &ct->inPage, nullptr, m, w, h, tint, alpha, blend);
     return true;
   }
   SDL_Texture* tex = iw > 0 ? sizedTexture(name, *ct, iw, ih) : nullptr;
@@ -731,7 +818,17 @@ void Renderer::drawTextureWith(SDL_Texture* tex, const SDL_Rect* src, const SDL_
     const int ix = static_cast<int>(dst.x), iy = static_cast<int>(dst.y);
     const int iw = static_cast<int>(dst.w), ih = static_cast<int>(dst.h);
     const bool plain = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255 && blend == BlendMode::Normal;
-    if (core && !src && plain && splitCores_ && software_ && flip == SDL_FLIP_NONE && iw == tw && ih == th)
+    if (!software_) {
+      // The quad a copy would make, with its texture coordinates swapped where mirrored.
+      float u0 = float(s.x) / tw, v0 = float(s.y) / th;
+      float u1 = float(s.x + s.w) / tw, v1 = float(s.y + s.h) / th;
+      if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+      if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+      const float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
+      const SDL_Vertex quad[6] = {{{x0, y0}, c, {u0, v0}}, {{x1, y0}, c, {u1, v0}}, {{x0, y1}, c, {u0, v1}},
+                                  {{x1, y0}, c, {u1, v0}}, {{x1, y1}, c, {u1, v1}}, {{x0, y1}, c, {u0, v1}}};
+      queueTriangles(quad, 6, tex, blend);
+    } else if (core && !src && plain && splitCores_ && flip == SDL_FLIP_NONE && iw == tw && ih == th)
       copyAroundCore(tex, *core, ix, iy, iw, ih);
     else if (flip == SDL_FLIP_NONE)
       SDL_RenderCopyF(sdl_, tex, &s, &dst);
@@ -943,6 +1040,7 @@ void Renderer::pushClip(const Bounds& content) {
     if (!SDL_IntersectRect(&clips_.back(), &r, &out)) out = SDL_Rect{r.x, r.y, 0, 0};
     r = out;
   }
+  flushBatch();
   clips_.push_back(r);
   // SDL reads an empty clip as no clip at all; drawing is skipped instead while it is empty.
   if (r.w > 0 && r.h > 0) SDL_RenderSetClipRect(sdl_, &r);
@@ -950,6 +1048,7 @@ void Renderer::pushClip(const Bounds& content) {
 
 void Renderer::popClip() {
   if (clips_.empty()) return;
+  flushBatch();
   clips_.pop_back();
   if (clips_.empty())
     SDL_RenderSetClipRect(sdl_, nullptr);
@@ -980,6 +1079,7 @@ SDL_Texture* Renderer::surfaceTexture(const void* owner, SDL_Surface* s, uint64_
   OwnedTexture& o = owned_[owner];
   o.lastUsed = frame_;
   if (o.tex && o.version == version && o.w == s->w && o.h == s->h) return o.tex;
+  if (o.tex && o.tex == batchTex_) flushBatch();  // drawn before with the pixels it had then
   if (o.tex && (o.w != s->w || o.h != s->h)) {
     texVersions_.erase(o.tex);
     SDL_DestroyTexture(o.tex);
@@ -1013,6 +1113,7 @@ void Renderer::drawPixels(SDL_Surface* straight, const SDL_Rect& dst) {
     record(hh.h, float(dst.x), float(dst.y), float(dst.x + dst.w), float(dst.y + dst.h));
     return;
   }
+  flushBatch();
   SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, straight);
   if (!tex) return;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -1068,7 +1169,7 @@ Renderer* OffscreenTarget::begin(int w, int h, const Viewport& vp) {
 
 void OffscreenTarget::releasePictures() {
   if (!renderer_) return;
-  for (auto& [name, ct] : renderer_->images_) Renderer::release(ct);
+  for (auto& [name, ct] : renderer_->images_) renderer_->release(ct);
   renderer_->images_.clear();
 }
 

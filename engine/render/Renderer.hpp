@@ -139,6 +139,13 @@ class Renderer {
  private:
   friend class OffscreenTarget;
   void submit(const std::vector<SDL_Vertex>& v, SDL_Texture* tex, BlendMode blend);
+  // On the GPU path each drawing call costs apart from the pixels it covers (with a software
+  // GL, far more than the pixels of a small picture): consecutive triangles of one texture and
+  // blend mode are gathered and sent as one call. Whatever changes what later triangles draw
+  // under (the clip, a texture's pixels or its end, a draw made directly, the frame's end)
+  // sends the gathered ones first, so the order of drawing stays as it was asked.
+  void queueTriangles(const SDL_Vertex* v, size_t n, SDL_Texture* tex, BlendMode blend);
+  void flushBatch();
   // Fills an opaque axis-aligned box given as two triangles (x0..y1: their bounds) without
   // blending; false when v is not such a box.
   // Triangles (three vertices each) cut to a pixel rectangle, as triangles again.
@@ -175,7 +182,30 @@ class Renderer {
     SDL_Surface* pixels = nullptr;  // software renderer only: the decoded picture, to scale from
     std::vector<SizedTexture> sized;
     std::vector<SizedTexture> asked;  // sizes drawn at lately without a copy (lastUsed: the frame)
+    // On the GPU path a small picture lives in a shared page (see AtlasPage) at this rectangle, and
+    // tex is made only when asked for the picture's own texture.
+    int page = -1;
+    SDL_Rect inPage{0, 0, 0, 0};
   };
+  // Small pictures on the GPU path share a few large textures, so that pictures drawn one after
+  // another (bubbles of a few kinds in random order) are one texture and gather into one call.
+  // Each picture sits in its own cell with its edge pixels repeated once around it, so sampling
+  // at its edges reads what a texture of its own would give. A page is packed in shelves and
+  // emptied when its last picture goes.
+  struct AtlasPage {
+    SDL_Texture* tex = nullptr;
+    struct Shelf {
+      int y = 0, h = 0, used = 0;
+    };
+    std::vector<Shelf> shelves;
+    int top = 0;       // where the next shelf starts
+    int pictures = 0;  // pictures placed and not yet let go
+  };
+  static constexpr int kPageSize = 1024;
+  static constexpr int kAtlasPictureMax = 128;  // either side, in pixels
+  static constexpr size_t kMaxPages = 4;
+  // Puts the picture's pixels into a page; false when it is too large or no page has room.
+  bool placeInAtlas(SDL_Surface* s, CachedTexture& ct);
   // Frames that a sized copy, a full-size texture or decoded pixels stay unused before they go,
   // and frames that a picture stays undrawn before it is forgotten.
   static constexpr int64_t kKeepFrames = 60;
@@ -185,13 +215,17 @@ class Renderer {
   SDL_Surface* pixelsOf(const std::string& name, CachedTexture& ct);
   SDL_Texture* fullTexture(const std::string& name, CachedTexture& ct);
   SDL_Texture* sizedTexture(const std::string& name, CachedTexture& ct, int w, int h);
-  static void release(CachedTexture& ct);
+  void release(CachedTexture& ct);
+  std::vector<AtlasPage> pages_;
   // Whether a pixel rectangle lies wholly outside what drawing reaches now.
   bool offTarget(float x0, float y0, float x1, float y1) const;
   void clearTarget(Color clear);
   // Records one call: its hash (the clip is added) and the pixel box it reaches.
   void record(uint64_t hash, float x0, float y0, float x1, float y1);
   bool software_ = false;
+  std::vector<SDL_Vertex> batch_;
+  SDL_Texture* batchTex_ = nullptr;
+  BlendMode batchBlend_ = BlendMode::Normal;
   // Copying opaque cores unblended sets the alpha of the pixels beneath to opaque, which is
   // what a blended copy of opaque pixels gives on an opaque target (the window), not on a
   // transparent one (the scratch targets); they keep blending every pixel.
