@@ -86,8 +86,7 @@ void TouchInput::inject(TouchEvent::Phase phase, float x, float y, int id) {
     consumed = dispatchToHits(e);
   }
   if (!consumed) {
-    auto listeners = runtimeListeners_;
-    for (auto& l : listeners) {
+    for (auto& l : runtimeListeners_.snapshot()) {
       bool c = false;
       rt_.guard([&] { c = l(e); }, "touch");
       if (c) break;

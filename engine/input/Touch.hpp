@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Subscription.hpp"
 #include "engine/display/DisplayObject.hpp"
 
 namespace engine {
@@ -38,9 +39,10 @@ class TouchInput {
   void unblock() { blocked_ = blocked_ > 0 ? blocked_ - 1 : 0; }
   bool blocked() const { return blocked_ > 0; }
 
-  // Receives the touches and taps that no display object consumed.
-  void addRuntimeListener(TouchListener fn) { runtimeListeners_.push_back(std::move(fn)); }
-  void clearRuntimeListeners() { runtimeListeners_.clear(); }
+  // Receives the touches that no display object consumed, for as long as the subscription is
+  // held: a screen that listens app-wide drops it when it goes, so nothing is left pointing at it.
+  Subscription addRuntimeListener(TouchListener fn) { return runtimeListeners_.add(std::move(fn)); }
+  size_t runtimeListenerCount() const { return runtimeListeners_.size(); }
 
   // Taps: a touch that ends within this distance of where it began, within this time.
   float tapSlop = 10;
@@ -63,7 +65,7 @@ class TouchInput {
   std::map<int, std::weak_ptr<DisplayObject>> focus_;
   std::weak_ptr<DisplayObject> focusAll_;
   bool hasFocusAll_ = false;
-  std::vector<TouchListener> runtimeListeners_;
+  Listeners<bool(const TouchEvent&)> runtimeListeners_;
   bool multitouch_ = false;
   int blocked_ = 0;
   Ms lastTapTime_ = -100000;

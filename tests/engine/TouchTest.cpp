@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/display/Shapes.hpp"
 #include "engine/input/Touch.hpp"
 
@@ -47,12 +49,18 @@ TEST(Touch, AnUnconsumedTouchGoesOnDownThenToTheRuntimeListener) {
     f.log.push_back("group");
     return false;
   });
-  f.touch.addRuntimeListener([&](const TouchEvent&) {
+  engine::Subscription runtime = f.touch.addRuntimeListener([&](const TouchEvent&) {
     f.log.push_back("runtime");
     return true;
   });
   f.touch.inject(TouchEvent::Began, 10, 10);
   EXPECT_EQ(f.log, (std::vector<std::string>{"top:began", "group", "bottom:began", "runtime"}));
+  // Dropped, the listener hears nothing more (a screen that listened app-wide has gone).
+  runtime.reset();
+  EXPECT_EQ(f.touch.runtimeListenerCount(), 0u);
+  f.log.clear();
+  f.touch.inject(TouchEvent::Ended, 10, 10);
+  EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "runtime"), 0);
 }
 
 TEST(Touch, HiddenAndTransparentObjectsTakeNoTouchUnlessHitTestable) {
