@@ -1,7 +1,8 @@
 // The AI story bot: the story list, and the reader it opens.
 
 #include "app/game/ActivityRecord.hpp"
-#include "app/scene/PlaceholderScene.hpp"
+#include "app/scene/Stories/Story.hpp"
+#include "app/scene/Stories/StoryBotSelection.hpp"
 #include "app/sceneWidgets/ThumbAnimations/StoryBotThumbAnim.hpp"
 
 namespace app {
@@ -14,11 +15,11 @@ std::shared_ptr<ThumbAnimation> thumbAnimation(const WidgetContext& context, con
 
 std::vector<ActivityRecord> storiesRecords() {
   return {{.id = "ai_story_bot",
-           .scene = "scene.Stories.StoryBotSelection",
+           .scene = StoryBotSelection::kName,
            .thumbnail = "assets/main_menu_ui/ai_story_bot.png",
            .thumbAnimation = thumbAnimation,
-           .makeScene = standInActivityWithoutRounds,
-           .moreScenes = {{"scene.Stories.Story", standInStoryReader}}}};
+           .makeScene = makeScene<StoryBotSelection>,
+           .moreScenes = {{Story::kName, makeScene<Story>}}}};
 }
 
 }  // namespace app
