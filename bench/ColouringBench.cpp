@@ -1,7 +1,8 @@
 // The colouring screen at 1460 x 720, on SDL's software renderer (argument 0) and the offscreen
 // OpenGL path (1): a frame with 0, 50 and 500 strokes and fills over the car's parts; the memory
 // a stroke holds (storedBytes) for strokes of 50 and 600 units at sizes 8 and 32, and a fill's;
-// the undo depth reached after 500 actions, with the memory held at that depth.
+// the undo depth reached after 500 actions, with the memory held at that depth; and a frame while
+// a stroke is drawn.
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +89,38 @@ BENCHMARK(BM_ColouringFrameWithActions)
     ->Args({0, 500})
     ->Args({1, 0})
     ->Args({1, 50})
+    ->Args({1, 500})
+    ->Unit(benchmark::kMillisecond);
+
+// A frame while a stroke is drawn, one move a frame, over 0 or 500 earlier actions: the part
+// under the finger changes every frame and the six others do not. range(0): renderer; range(1):
+// earlier actions.
+static void BM_ColouringStrokeFrame(benchmark::State& state) {
+  ColouringApp a(state.range(0) == 1);
+  if (!a.screen) {
+    state.SkipWithError("no colouring screen");
+    return;
+  }
+  a.act(static_cast<int>(state.range(1)));
+  a.canvas().selectedDrawType(app::kPenTool);
+  auto& t = a.engine->touch();
+  const engine::Point p = a.at(60, 260);  // the body
+  t.inject(engine::TouchEvent::Began, p.x, p.y);
+  a.frame();
+  long i = 0;
+  for (auto _ : state) {
+    ++i;
+    // To and fro along 200 units, a little lower each pass.
+    const float along = static_cast<float>(i % 400 < 200 ? i % 200 : 200 - i % 200);
+    t.inject(engine::TouchEvent::Moved, p.x + along, p.y + static_cast<float>(i / 200 % 40));
+    a.frame();
+  }
+  t.inject(engine::TouchEvent::Ended, p.x, p.y);
+}
+BENCHMARK(BM_ColouringStrokeFrame)
+    ->Args({0, 0})
+    ->Args({0, 500})
+    ->Args({1, 0})
     ->Args({1, 500})
     ->Unit(benchmark::kMillisecond);
 

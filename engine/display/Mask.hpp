@@ -25,6 +25,8 @@ class Renderer;
 struct MaskPixels {
   int width = 0, height = 0;
   std::vector<uint8_t> coverage;  // luminance times alpha, row by row
+  // The smallest pixel rectangle holding every pixel that is not black (empty: w = 0).
+  int coveredX = 0, coveredY = 0, coveredW = 0, coveredH = 0;
   // Bilinear coverage (0..1) at a point in picture pixels; 0 outside the picture.
   float sample(float px, float py) const;
 };
@@ -50,6 +52,8 @@ class Mask {
   float coverageAt(const DisplayObject& obj, float gx, float gy) const;
   // The mask's rectangle in the object's geometry coordinates.
   Bounds geometryBounds(const DisplayObject& obj) const;
+  // The part of that rectangle where the mask is not black (empty when it is black throughout).
+  Bounds coveredBounds(const DisplayObject& obj) const;
   // A touch at a geometry point reaches the object only where the mask is at least half white.
   bool hits(const DisplayObject& obj, float gx, float gy) const;
 
@@ -64,6 +68,12 @@ class Mask {
 // Draws an object through its mask: the object is drawn into an offscreen buffer over the part of
 // the target that the mask can show, the buffer's pixels are multiplied by the mask, and the
 // result is composited into the target. Called by the display tree for objects with a mask.
+//
+// The result is kept by the renderer, per object, and drawn again as it is while what the object
+// would draw (its content, its placement in pixels, its alpha) and its mask stay the same: a
+// frame in which nothing changed costs one copy per masked object, and a change to one object
+// redraws that object alone. Whether anything changed is read first from the display tree's
+// change count and, when that moved, from a recording of what the object would draw.
 void drawMasked(Renderer& r, const DisplayObject& obj, const Affine& toContent, float alpha);
 
 }  // namespace engine

@@ -60,6 +60,8 @@ Renderer::~Renderer() {
     if (t.tex) SDL_DestroyTexture(t.tex);
   for (auto& pg : pages_)
     if (pg.tex) SDL_DestroyTexture(pg.tex);
+  for (auto& [k, t] : kept_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
 }
 
 namespace {
@@ -256,6 +258,15 @@ void Renderer::endFrame() {
     if (frame_ - ct.lastUsed > kForgetFrames || (releasePending_ && ct.lastUsed < frame_)) {
       release(ct);
       it = images_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Kept composites of objects that are no longer drawn go the same way, and with a screen.
+  for (auto it = kept_.begin(); it != kept_.end();) {
+    if (frame_ - it->second.lastUsed > kKeepFrames || (releasePending_ && it->second.lastUsed < frame_)) {
+      if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+      it = kept_.erase(it);
     } else {
       ++it;
     }
@@ -679,6 +690,8 @@ size_t Renderer::textureBytes() const {
   add(texts_);
   add(owned_);
   bytes += pages_.size() * size_t(kPageSize) * kPageSize * 4;
+  for (const auto& [key, k] : kept_)
+    if (k.tex) bytes += size_t(k.part.w) * size_t(k.part.h) * 4;
   return bytes;
 }
 
@@ -1121,6 +1134,55 @@ void Renderer::drawPixels(SDL_Surface* straight, const SDL_Rect& dst) {
   SDL_DestroyTexture(tex);
 }
 
+SDL_Rect Renderer::outputArea() const {
+  SDL_Rect out{0, 0, 0, 0};
+  SDL_GetRendererOutputSize(sdl_, &out.w, &out.h);
+  return out;
+}
+
+Renderer::KeptPixels& Renderer::keptPixels(const void* owner) {
+  KeptPixels& k = kept_[owner];
+  k.lastUsed = frame_;
+  return k;
+}
+
+void Renderer::keepPixels(KeptPixels& k, SDL_Surface* straight, const SDL_Rect& part, uint64_t signature) {
+  k.signature = signature;
+  ++k.made;
+  if (!straight || part.w <= 0 || part.h <= 0 || straight->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    if (k.tex) SDL_DestroyTexture(k.tex);
+    k.tex = nullptr;
+    k.part = SDL_Rect{0, 0, 0, 0};
+    return;
+  }
+  // A texture of its own every time: on a GPU, writing into the texture that the frame before
+  // drew from waits for that frame to finish (a stroke frame cost four times as much so).
+  if (k.tex) SDL_DestroyTexture(k.tex);
+  k.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, part.w, part.h);
+  if (!k.tex) {
+    k.signature = 0;  // nothing kept: asked again next time
+    k.part = SDL_Rect{0, 0, 0, 0};
+    return;
+  }
+  SDL_SetTextureBlendMode(k.tex, SDL_BLENDMODE_BLEND);
+  k.part = part;
+  const Uint8* first = static_cast<const Uint8*>(straight->pixels) + part.y * straight->pitch + part.x * 4;
+  SDL_UpdateTexture(k.tex, nullptr, first, straight->pitch);
+}
+
+void Renderer::drawKeptPixels(const KeptPixels& k, int x, int y) {
+  if (!k.tex || clippedOut()) return;
+  SDL_Rect dst{x + k.part.x, y + k.part.y, k.part.w, k.part.h};
+  if (recording_) {
+    Hasher hh;
+    hh.add(k.signature).add(dst.x).add(dst.y).add(dst.w).add(dst.h);
+    record(hh.h, float(dst.x), float(dst.y), float(dst.x + dst.w), float(dst.y + dst.h));
+    return;
+  }
+  flushBatch();  // what was drawn before lies beneath
+  SDL_RenderCopy(sdl_, k.tex, nullptr, &dst);
+}
+
 OffscreenTarget::~OffscreenTarget() {
   renderer_.reset();
   if (sdl_) SDL_DestroyRenderer(sdl_);
@@ -1128,9 +1190,7 @@ OffscreenTarget::~OffscreenTarget() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-Renderer* OffscreenTarget::begin(int w, int h, const Viewport& vp) {
-  w = std::max(1, w);
-  h = std::max(1, h);
+bool OffscreenTarget::prepare(int w, int h) {
   if (!surface_ || surface_->w < w || surface_->h < h) {
     // Grown in steps so that a slowly growing area does not rebuild the target (and its picture
     // cache) every time.
@@ -1147,11 +1207,46 @@ Renderer* OffscreenTarget::begin(int w, int h, const Viewport& vp) {
       if (surface_) SDL_FreeSurface(surface_);
       surface_ = nullptr;
       std::fprintf(stderr, "no offscreen drawing target of %d x %d: %s\n", nw, nh, SDL_GetError());
-      return nullptr;
+      return false;
     }
     renderer_ = std::make_unique<Renderer>(sdl_, files_, fonts_);
     renderer_->splitCores_ = false;
   }
+  return true;
+}
+
+uint64_t OffscreenTarget::signature(int w, int h, const Viewport& vp,
+                                    const std::function<void(Renderer&)>& draw) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (!prepare(w, h)) return 0;
+  Renderer& r = *renderer_;
+  r.setViewport(vp);
+  ++r.frame_;
+  r.recording_ = true;
+  r.records_.clear();
+  r.clips_.assign(1, SDL_Rect{0, 0, w, h});
+  busy_ = true;
+  draw(r);
+  busy_ = false;
+  r.recording_ = false;
+  r.clips_.clear();
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  // The calls' placements are in the area's pixels, so an area that only moved on the target
+  // by whole pixels gives the same number.
+  Hasher hh;
+  hh.add(w).add(h);
+  for (const DrawRecord& rec : r.records_)
+    hh.add(rec.hash).add(rec.area.x).add(rec.area.y).add(rec.area.w).add(rec.area.h);
+  r.records_.clear();
+  r.endFrame();
+  return hh.h ? hh.h : 1;
+}
+
+Renderer* OffscreenTarget::begin(int w, int h, const Viewport& vp) {
+  w = std::max(1, w);
+  h = std::max(1, h);
+  if (!prepare(w, h)) return nullptr;
   if (view_) SDL_FreeSurface(view_);
   view_ = SDL_CreateRGBSurfaceWithFormatFrom(surface_->pixels, w, h, 32, surface_->pitch,
                                              SDL_PIXELFORMAT_ARGB8888);

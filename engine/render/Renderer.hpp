@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -135,6 +136,28 @@ class Renderer {
   SDL_Texture* surfaceTexture(const void* owner, SDL_Surface* straight, uint64_t version);
   // Composites straight-alpha pixels at a rectangle of this target's pixels.
   void drawPixels(SDL_Surface* straight, const SDL_Rect& dst);
+  // The target's whole pixel rectangle, whatever the clip.
+  SDL_Rect outputArea() const;
+
+  // Finished pixels that an object keeps on this renderer between frames (a masked object's
+  // composite), so that drawing it again while nothing in it changed is one copy. The owner
+  // compares `signature` with what it would draw now and either draws the kept pixels or keeps
+  // new ones. An entry not drawn for a while is let go with its texture.
+  struct KeptPixels {
+    uint64_t signature = 0;      // what the kept pixels show; 0: nothing kept yet
+    uint64_t placement = 0;      // the owner's own key, read with `changes`
+    uint64_t changes = 0;        // the display change count when the signature was last confirmed
+    SDL_Texture* tex = nullptr;  // null when the kept pixels are all transparent
+    SDL_Rect part{0, 0, 0, 0};   // the kept pixels' rectangle, from the origin they are drawn at
+    int64_t lastUsed = 0;
+    uint64_t made = 0;  // how many times new pixels were kept (what tests and benchmarks read)
+  };
+  KeptPixels& keptPixels(const void* owner);
+  // Keeps `part` of straight-alpha pixels (an empty part keeps nothing visible) as showing
+  // `signature`.
+  void keepPixels(KeptPixels& kept, SDL_Surface* straight, const SDL_Rect& part, uint64_t signature);
+  // Composites the kept pixels with their rectangle's origin at (x, y) of this target's pixels.
+  void drawKeptPixels(const KeptPixels& kept, int x, int y);
 
  private:
   friend class OffscreenTarget;
@@ -251,6 +274,7 @@ class Renderer {
     int64_t lastUsed = 0;
   };
   std::unordered_map<const void*, OwnedTexture> owned_;
+  std::unordered_map<const void*, KeptPixels> kept_;
   std::vector<std::unique_ptr<OffscreenTarget>> scratch_;
 };
 
@@ -271,10 +295,16 @@ class OffscreenTarget {
   SDL_Surface* area() const { return view_; }
   // Finishes drawing; area() stays valid until the next begin.
   SDL_Surface* end();
+  // What drawing into a cleared w x h area with vp would put there, as one number: equal numbers
+  // give equal pixels. Nothing is drawn; `draw` is given the target's renderer in recording mode.
+  // Returns 0 when no memory could be had.
+  uint64_t signature(int w, int h, const Viewport& vp, const std::function<void(Renderer&)>& draw);
   void releasePictures();
   bool busy() const { return busy_; }
 
  private:
+  // A surface of at least w x h pixels with its renderer; false when no memory could be had.
+  bool prepare(int w, int h);
   const Files& files_;
   Fonts& fonts_;
   SDL_Surface* surface_ = nullptr;

@@ -1,9 +1,12 @@
 // The colouring activity in the real app: the picture list (layout, the press rule, the kept
 // scroll position, the analytics event), the colouring screen's routing of the pickers and the
-// toolbar to the canvas, each branch of the photo-library save, and the shipped pictures' parts.
+// toolbar to the canvas, that an action redraws only its own part, each branch of the
+// photo-library save, and the shipped pictures' parts.
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "app/Services.hpp"
 #include "app/game/GamesList.hpp"
@@ -17,6 +20,7 @@
 #include "engine/widgets/ScrollView.hpp"
 #include "support/AppHarness.hpp"
 #include "support/AppSteps.hpp"
+#include "support/FreshFrame.hpp"
 #include "support/Images.hpp"
 #include "support/StandIn.hpp"
 
@@ -214,6 +218,64 @@ TEST(ColouringScreen, ThePickersAndTheToolbarReachTheCanvas) {
   EXPECT_EQ(s->colours()->selectedIndex(), 1);
   EXPECT_FLOAT_EQ(s->brushes()->getSelectedBrush(), 8);
   EXPECT_TRUE(near(screenPixel(h, body), 255, 255, 255));
+}
+
+TEST(ColouringScreen, AnActionRedrawsOnlyItsOwnPartAndTheScreenShowsWhatAFreshDrawShows) {
+  Harness h;
+  openPicture(h, 1);
+  ColorDrawingActivity* s = screen(h);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->canvas()->partCount(), 7);
+  engine::Renderer& r = h.engine->renderer();
+  auto made = [&] {
+    std::vector<uint64_t> out;
+    for (int i = 1; i <= 7; ++i) out.push_back(r.keptPixels(s->canvas()->part(i)).made);
+    return out;
+  };
+  const engine::Point body = carPoint(h, 100, 260), wheel = carPoint(h, 190, 335);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int remade;  // the one part whose composite is made again (0: none)
+  };
+  const Step steps[] = {
+      {"a still frame", [] {}, 0},
+      {"blue, then a fill of the body",
+       [&] {
+         ASSERT_TRUE(h.tap("swatch_blue"));
+         ASSERT_TRUE(h.tap("fill_tool"));
+         tapAt(h, body);
+       },
+       2},
+      {"a stroke on a wheel",
+       [&] {
+         ASSERT_TRUE(h.tap("pen_tool"));
+         auto& t = h.engine->touch();
+         t.inject(TouchEvent::Began, wheel.x - 20, wheel.y);
+         for (int i = 1; i <= 40; ++i) t.inject(TouchEvent::Moved, wheel.x - 20 + i, wheel.y + (i % 5));
+         t.inject(TouchEvent::Ended, wheel.x + 20, wheel.y);
+         h.advance(34);
+       },
+       6},
+      {"undo", [&] { ASSERT_TRUE(h.tap("undo")); }, 6},
+      {"redo", [&] { ASSERT_TRUE(h.tap("redo")); }, 6},
+      {"another tool", [&] { ASSERT_TRUE(h.tap("erase_tool")); }, 0},
+  };
+  const std::string shown = (h.docs() / "shown.png").string(), fresh = (h.docs() / "fresh.png").string();
+  h.engine->render();
+  for (const Step& step : steps) {
+    const std::vector<uint64_t> before = made();
+    step.act();
+    h.engine->render();
+    const std::vector<uint64_t> after = made();
+    for (int i = 1; i <= 7; ++i)
+      EXPECT_EQ(after[i - 1] > before[i - 1], i == step.remade) << step.what << ": part " << i;
+    ASSERT_TRUE(engine::saveRendererPng(r.sdl(), shown));
+    ASSERT_TRUE(testsupport::saveFreshFrame(*h.engine, fresh));
+    auto diff = testsupport::compareImages(shown, fresh);
+    ASSERT_TRUE(diff.comparable);
+    EXPECT_EQ(diff.meanAbs, 0) << step.what;
+  }
 }
 
 TEST(ColouringScreen, SavingTakesThePhotoLibrarysAnswerForEachBranch) {
