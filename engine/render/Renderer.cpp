@@ -950,36 +950,93 @@ void Renderer::strokePolyline(const std::vector<Point>& pts, bool closed, float 
   float k = std::sqrt(std::fabs(p.a * p.d - p.b * p.c));
   float half = std::max(0.5f, width * k * 0.5f);
   SDL_Color col = color(c, alpha);
-  std::vector<Point> q;
-  q.reserve(pts.size() + 1);
-  for (auto& pt : pts) q.push_back(p.apply(pt.x, pt.y));
-  if (closed) q.push_back(q.front());
-  std::vector<SDL_Vertex> v;
-  auto tri = [&](Point a, Point b, Point d) {
-    v.push_back({{a.x, a.y}, col, {0, 0}});
-    v.push_back({{b.x, b.y}, col, {0, 0}});
-    v.push_back({{d.x, d.y}, col, {0, 0}});
+  const bool joins = roundJoins || half > 1.5f;
+  constexpr float kMinStep2 = 0.25f;  // half a pixel, squared
+  auto far = [](Point a, Point b, float d2) {
+    float dx = b.x - a.x, dy = b.y - a.y;
+    return dx * dx + dy * dy >= d2;
   };
+  // The points in pixels, less the steps shorter than half a pixel: they change no pixel but
+  // cost a segment and a join each (a finger's line grows by such steps). The last point stays.
+  const size_t n = pts.size();
+  std::vector<Point> q;
+  q.reserve(n + 1);
+  bool secondDropped = false;
+  for (size_t i = 0; i < n; ++i) {
+    Point at = p.apply(pts[i].x, pts[i].y);
+    if (q.empty() || far(q.back(), at, kMinStep2)) {
+      q.push_back(at);
+      continue;
+    }
+    if (i == 1) secondDropped = true;
+    if (i + 1 == n && q.size() > 1) q.back() = at;
+  }
+  if (q.size() == 1) q.push_back(p.apply(pts.back().x, pts.back().y));
+  const bool lastButOneDropped =
+      n > 2 && !far(p.apply(pts[n - 2].x, pts[n - 2].y), p.apply(pts[n - 1].x, pts[n - 1].y), kMinStep2);
+  secondDropped = secondDropped && n > 2;
+  if (closed && far(q.back(), q.front(), 1e-8f)) q.push_back(q.front());
+
+  std::vector<SDL_Vertex> v;
+  v.reserve(q.size() * (joins ? 24 : 6));
+  auto vert = [&](Point a) { v.push_back({{a.x, a.y}, col, {0, 0}}); };
+  auto tri = [&](Point a, Point b, Point d) {
+    vert(a);
+    vert(b);
+    vert(d);
+  };
+  // Each segment's direction (zero for a segment too short to have one).
+  std::vector<Point> dir(q.size() - 1);
   for (size_t i = 0; i + 1 < q.size(); ++i) {
-    Point a = q[i], b = q[i + 1];
-    float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
-    if (len < 1e-4f) continue;
-    float nx = -dy / len * half, ny = dx / len * half;
+    float dx = q[i + 1].x - q[i].x, dy = q[i + 1].y - q[i].y, len = std::sqrt(dx * dx + dy * dy);
+    if (len >= 1e-4f) dir[i] = {dx / len, dy / len};
+  }
+  auto box = [&](Point a, Point b, Point d) {  // a to b, half a width either side of direction d
+    float nx = -d.y * half, ny = d.x * half;
     Point a1{a.x + nx, a.y + ny}, a2{a.x - nx, a.y - ny}, b1{b.x + nx, b.y + ny}, b2{b.x - nx, b.y - ny};
     tri(a1, b1, b2);
     tri(a1, b2, a2);
+  };
+  for (size_t i = 0; i + 1 < q.size(); ++i)
+    if (dir[i].x != 0 || dir[i].y != 0) box(q[i], q[i + 1], dir[i]);
+  if (!joins) {
+    submit(v, nullptr, blend);
+    return;
   }
-  // Joins: a disc at every inner point (and the ends when asked) hides the gaps between segments.
-  if (roundJoins || half > 1.5f) {
-    int segs = std::clamp(static_cast<int>(half), 6, 24);
-    for (size_t i = roundJoins ? 0 : 1; i < (roundJoins ? q.size() : q.size() - 1); ++i) {
-      Point o = q[i];
-      for (int s = 0; s < segs; ++s) {
-        float t0 = 6.2831853f * s / segs, t1 = 6.2831853f * (s + 1) / segs;
-        tri(o, {o.x + std::cos(t0) * half, o.y + std::sin(t0) * half},
-            {o.x + std::cos(t1) * half, o.y + std::sin(t1) * half});
-      }
+
+  // A disc at a point hides the gap that a turn leaves between two segments, as a polygon whose
+  // corners lie at fixed angles.
+  const int segs = std::clamp(static_cast<int>(half), 6, 24);
+  constexpr float kTau = 6.2831853f;
+  Point ring[24];
+  for (int s = 0; s < segs; ++s)
+    ring[s] = {std::cos(kTau * s / segs) * half, std::sin(kTau * s / segs) * half};
+  auto disc = [&](Point o) {
+    for (int s = 0; s < segs; ++s) {
+      const Point& r0 = ring[s];
+      const Point& r1 = ring[(s + 1) % segs];
+      tri(o, {o.x + r0.x, o.y + r0.y}, {o.x + r1.x, o.y + r1.y});
     }
+  };
+  // Round ends when asked. Otherwise a point within a radius of an end gets its disc, which
+  // rounds that end as a disc at every point always did; a step dropped next to an end leaves
+  // its disc to the end itself.
+  if (roundJoins || secondDropped) disc(q.front());
+  if (!closed && (roundJoins || lastButOneDropped)) disc(q.back());
+  // A turn of less than this leaves a gap narrower than half a pixel at the outer edge, which a
+  // short continuation of the segment before it fills; the continuation also covers the seam
+  // across the line where two nearly parallel ends meet, where pixels could fall between them.
+  const float straight = 0.5f / half, half2 = half * half;
+  for (size_t i = 1; i + 1 < q.size(); ++i) {
+    const Point o = q[i], d1 = dir[i - 1], d2 = dir[i];
+    const bool nearEnd = !roundJoins && (!far(o, q.front(), half2) || !far(o, q.back(), half2));
+    const bool bothHaveDirections = (d1.x != 0 || d1.y != 0) && (d2.x != 0 || d2.y != 0);
+    if (!nearEnd && bothHaveDirections &&
+        std::atan2(std::fabs(d1.x * d2.y - d1.y * d2.x), d1.x * d2.x + d1.y * d2.y) <= straight) {
+      box(o, {o.x + d1.x * 0.5f, o.y + d1.y * 0.5f}, d1);
+      continue;
+    }
+    disc(o);
   }
   submit(v, nullptr, blend);
 }
