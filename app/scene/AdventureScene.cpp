@@ -9,7 +9,7 @@ namespace {
 ActivitySceneParams form(const AdventureSceneDef& def) {
   ActivitySceneParams p;
   p.background = def.background;
-  p.contentStarts = ContentStart::OnShowDid;
+  p.contentStarts = def.start;
   p.home = HomeAction::FirstParentGame;
   return p;
 }

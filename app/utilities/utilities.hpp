@@ -60,6 +60,15 @@ class Utility {
     return t;
   }
 
+  // Shuffles in place, every order equally likely, drawing from the app's generator as it
+  // stands: unlike shuffleTable it never reseeds, so two shuffles in one millisecond are drawn
+  // apart (size matching shuffles its objects' and its baskets' sizes together).
+  template <class T>
+  std::vector<T>& shuffle(std::vector<T>& t) {
+    for (int i = static_cast<int>(t.size()) - 1; i > 0; --i) std::swap(t[i], t[randomInt(0, i)]);
+    return t;
+  }
+
   static double getDistance(double x1 = 0, double y1 = 0, double x2 = 0, double y2 = 0);
   static double getTimeToCoverDistance(double d = 0) { return d / 0.6; }
   static double calculateDistance(double x1, double y1, double x2, double y2) {

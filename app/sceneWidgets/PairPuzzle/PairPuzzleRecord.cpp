@@ -1,6 +1,7 @@
 // The pair puzzle, whose thumbnail is a small conveyor.
 
 #include "app/game/ActivityRecord.hpp"
+#include "app/scene/Fun/PairPuzzleActivity.hpp"
 #include "app/sceneWidgets/ThumbAnimations/PairPuzzleThumbAnim.hpp"
 
 namespace app {
@@ -15,7 +16,8 @@ std::vector<ActivityRecord> pairPuzzleRecords() {
   return {{.id = "pair_puzzle_game",
            .scene = "scene.Fun.PairPuzzleActivity",
            .thumbnail = "assets/main_menu_ui/pair_puzzle_thumb/backgroud.png",
-           .thumbAnimation = thumbAnimation}};
+           .thumbAnimation = thumbAnimation,
+           .makeScene = makeScene<PairPuzzleActivity>}};
 }
 
 }  // namespace app

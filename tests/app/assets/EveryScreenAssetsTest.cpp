@@ -78,12 +78,27 @@ TEST(EveryScreenAssets, TheFunAdventuresDrawARoundWithNothingMissing) {
     const char* scene;
     std::vector<std::string> taps;
     engine::Ms untilPlay;
+    std::vector<std::string> drags{};  // driver lines, after the taps
   };
   const Screen screens[] = {
       {"aqua_boat_adventure_game",
        "scene.Fun.AquaBoatAdventureActivity",
        {"cloud_1", "cloud_2", "cloud_3"},
        7200},
+      // The belt runs while a picture follows its toy, then a placing with its circles.
+      {"pair_puzzle_game",
+       "scene.Fun.PairPuzzleActivity",
+       {},
+       10400,
+       {"dragid answer_(\\w+) question_$1 1200", "dragid answer_(\\w+) question_$1 1200",
+        "dragid answer_(\\w+) question_$1 1200"}},
+      // Baskets and objects grow in; each object into its basket, the fronts and the confetti.
+      {"size_matching_game",
+       "scene.Fun.SizeMatching",
+       {},
+       12400,
+       {"dragid object_(small) basket_$1 300", "wait 2500", "dragid object_(medium) basket_$1 300",
+        "wait 2500", "dragid object_(large) basket_$1 300"}},
   };
   for (const Screen& sc : screens) {
     SCOPED_TRACE(sc.id);
@@ -96,6 +111,12 @@ TEST(EveryScreenAssets, TheFunAdventuresDrawARoundWithNothingMissing) {
     for (const std::string& id : sc.taps) {
       h.tap(id);
       drawNow(h, 1);
+    }
+    for (const std::string& line : sc.drags) {
+      std::ostringstream out;
+      engine::HeadlessDriver d(*h.engine, out);
+      d.runLine(line);
+      drawNow(h, 2);
     }
     drawNow(h, 16);
     guard.check();

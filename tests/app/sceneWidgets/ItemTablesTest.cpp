@@ -10,6 +10,7 @@
 #include "app/Services.hpp"
 #include "app/sceneWidgets/ItemDataTable.hpp"
 #include "app/sceneWidgets/MatchingObject/MatchingData.hpp"
+#include "app/sceneWidgets/SizeMatch/SizeMatchUpData.hpp"
 #include "engine/files/Files.hpp"
 #include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
@@ -48,12 +49,14 @@ TEST(ItemTables, EveryTableLoadsWholeWithItsPicturesAndSpokenKeys) {
   struct Table {
     const char* resource;
     std::vector<std::string> soundKeys;
+    size_t rows = 9;
   };
   const Table tables[] = {
       {"sceneWidgets/FishAdventure/FishCollectionData.json", {"voiceKey"}},
       {"sceneWidgets/ColorRoadTrip/ColoursData.json", {"soundColorId"}},
       {"sceneWidgets/TrainAdventure/ColouredTrainData.json", {"voiceKey"}},
       {"sceneWidgets/ShapeSwap/ShapeSwapData.json", {"voiceKey"}},
+      {"sceneWidgets/PairPuzzle/Data.json", {"voiceKey"}, 15},
   };
   for (const Table& t : tables) {
     SCOPED_TRACE(t.resource);
@@ -67,7 +70,7 @@ TEST(ItemTables, EveryTableLoadsWholeWithItsPicturesAndSpokenKeys) {
         EXPECT_FALSE(r.text(key).empty()) << "row " << i + 1 << " " << key;
     }
     EXPECT_EQ(app::ItemDataTable::load(t.resource, check).size(), raw->size());
-    EXPECT_EQ(raw->size(), 9u);
+    EXPECT_EQ(raw->size(), t.rows);
   }
   auto matching = h.engine->files().loadJson(app::MatchingData::kResource, engine::Folder::Resource);
   ASSERT_TRUE(matching && matching->is_object());
@@ -78,6 +81,10 @@ TEST(ItemTables, EveryTableLoadsWholeWithItsPicturesAndSpokenKeys) {
     EXPECT_EQ(loaded.answerImg.size(), (*matching)[set]["answerImg"].size());
     EXPECT_EQ(loaded.limitFaults(), std::vector<std::string>{});
   }
+  // Size matching: the ten objects, and the two size tables pairing up.
+  app::SizeMatch::SizeMatchUpData sizes = app::SizeMatch::SizeMatchUpData::load(ctx);
+  EXPECT_EQ(sizes.objects.size(), 10u);
+  EXPECT_TRUE(sizes.usable());
   // The places of the object match: six to nine, four to six things each, one thing in two.
   app::MatchingSet objects =
       app::MatchingData::load(app::MatchingData::kObjectData, app::ItemCheck::from(ctx, {}));

@@ -101,6 +101,29 @@ TEST(Utility, ShuffleReseedsFromTheTimerMillisecond) {
   EXPECT_EQ(std::set<int>(a.begin(), a.end()).size(), 12u);
 }
 
+TEST(Utility, ShuffleWithoutReseedDrawsTwoShufflesInOneMillisecondApartAndReachesEveryOrder) {
+  Clocked c;
+  c.now = 4242;
+  std::vector<int> empty, one{7};
+  EXPECT_TRUE(c.u.shuffle(empty).empty());
+  EXPECT_EQ(c.u.shuffle(one), std::vector<int>{7});
+  // Pairs of three-row shuffles on a clock that never moves, as one round of size matching does.
+  std::set<std::vector<int>> orders;
+  int same = 0;
+  for (int k = 0; k < 600; ++k) {
+    std::vector<int> a{1, 2, 3}, b{1, 2, 3};
+    c.u.shuffle(a);
+    c.u.shuffle(b);
+    same += a == b;
+    orders.insert(a);
+    EXPECT_EQ(std::set<int>(a.begin(), a.end()), (std::set<int>{1, 2, 3}));
+  }
+  EXPECT_EQ(orders.size(), 6u);
+  // Independent shuffles agree a sixth of the time, never always.
+  EXPECT_GT(same, 50);
+  EXPECT_LT(same, 160);
+}
+
 TEST(Utility, TablesColoursAndDistances) {
   nlohmann::json src = {{"a", {{"b", {1, 2}}}}, {"n", 3}};
   auto copy = Utility::copyTable(src);
