@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -22,9 +23,8 @@
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/input/Touch.hpp"
-#include "support/AppHarness.hpp"
-#include "support/RunCommand.hpp"
-#include "support/TempDir.hpp"
+#include "support/ActivityFixture.hpp"
+#include "support/ScriptRun.hpp"
 
 using app::PairPuzzleAnswer;
 using app::PairPuzzleQuestion;
@@ -38,19 +38,11 @@ const std::string kWrong = "assets/sounds/effect/wrong.mp3";
 const std::string kCorrect = "assets/sounds/effect/correct.mp3";
 const std::string kIntro = "assets/sounds/instructions/move_into_toy_factory.mp3";
 
-struct Fixture {
-  explicit Fixture(int levels = 5) : h(options(levels)) {
-    h.toMenu();
-    h.quietMenu();
-  }
-  static apptest::HarnessOptions options(int levels) {
-    apptest::HarnessOptions o;
-    o.catalogue = apptest::catalogue({{"fun_adventures_game", {"pair_puzzle_game"}}}, levels);
-    return o;
-  }
+struct Fixture : apptest::ActivityFixture {
+  explicit Fixture(int levels = 5, std::map<std::string, std::string> resources = {})
+      : ActivityFixture("fun_adventures_game", {"pair_puzzle_game"}, levels, std::move(resources)) {}
   PuzzlePairController* open() {
-    EXPECT_TRUE(h.tapAndSettle("pair_puzzle_game"));
-    auto* s = dynamic_cast<app::PairPuzzleActivity*>(h.scenes().getScene(kScene));
+    auto* s = openScene<app::PairPuzzleActivity>("pair_puzzle_game", kScene);
     return s ? s->pairs() : nullptr;
   }
   // The instruction plays to its end (the recording audio never ends it by itself).
@@ -63,19 +55,11 @@ struct Fixture {
     const int target = c->beltFrames() + n;
     for (int k = 0; k < 30000 && c->beltFrames() < target; ++k) h.advance(1);
   }
+  // Runs the clock in 1 ms steps until cond holds (frame-exact waits).
   bool until(const std::function<bool()>& cond, engine::Ms maxMs = 30000) {
-    for (engine::Ms t = 0; t < maxMs; t += 1) {
-      if (cond()) return true;
-      h.advance(1);
-    }
-    return cond();
+    return msUntil(cond, maxMs) >= 0;
   }
-  size_t plays(const std::string& name) {
-    size_t n = 0;
-    for (auto& p : h.audio().plays()) n += p.name == name;
-    return n;
-  }
-  void touch(Phase phase, engine::Point at) { h.engine->touch().inject(phase, at.x, at.y, 0); }
+  void touch(Phase phase, engine::Point at) { ActivityFixture::touch(phase, at.x, at.y); }
   // A point of the controller's frame in content units.
   static engine::Point content(PuzzlePairController* c, float x, float y) { return c->localToContent(x, y); }
   static engine::Point centre(const PairPuzzleAnswer& a) {
@@ -94,7 +78,6 @@ struct Fixture {
         return a.get();
     return nullptr;
   }
-  apptest::Harness h;
 };
 
 }  // namespace
@@ -414,7 +397,7 @@ TEST(PairPuzzle, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
     const size_t sounds = f.h.audio().plays().size();
     f.h.advance(20000);
     EXPECT_EQ(c->beltFrames(), frames);
-    EXPECT_EQ(c->tasks().live(), 0u);
+    EXPECT_EQ(f.h.engine->runtime().liveCountsUnder(*c).total(), 0u);
     EXPECT_EQ(c->roundsReported(), 0);
     EXPECT_EQ(f.h.audio().plays().size(), sounds);
   }
@@ -424,28 +407,18 @@ TEST(PairPuzzle, AToyListThatCannotBeUsedLeavesForTheMenu) {
   for (const char* list :
        {"", "[{\"answerImg\": {\"path\": \"assets/pair_puzzle/answer_images/ufo.png\"}}]", "{"}) {
     SCOPED_TRACE(list);
-    apptest::HarnessOptions o = Fixture::options(3);
-    o.resources = {{"sceneWidgets/PairPuzzle/Data.json", list}};
-    apptest::Harness h(o);
-    h.toMenu();
-    h.quietMenu();
-    ASSERT_TRUE(h.tap("pair_puzzle_game"));
-    EXPECT_TRUE(h.advanceUntilScene("scene.MainScrollMenu", 5000));
-    EXPECT_EQ(h.scenes().getScene(kScene), nullptr);
+    Fixture f(3, {{"sceneWidgets/PairPuzzle/Data.json", list}});
+    ASSERT_TRUE(f.h.tap("pair_puzzle_game"));
+    EXPECT_TRUE(f.h.advanceUntilScene("scene.MainScrollMenu", 5000));
+    EXPECT_EQ(f.h.scenes().getScene(kScene), nullptr);
   }
 }
 
 TEST(PairPuzzleScript, ARoundWonByHoldingAPictureOverItsToyThenHome) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run =
-      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
-                               std::string(PIMBOLO_TEST_DATA) + "/app/pair_puzzle_round.txt"});
+  testsupport::ProgramRun run = testsupport::runAppScript(docs, "pair_puzzle_round.txt");
   ASSERT_EQ(run.status, 0) << run.errors;
-  std::istringstream in(run.output);
-  std::string line, scenes;
-  for (; std::getline(in, line);)
-    if (line.rfind("scene: ", 0) == 0) scenes += line + "\n";
-  EXPECT_EQ(scenes,
+  EXPECT_EQ(testsupport::sceneLines(run.output),
             "scene: scene.MainScrollMenu\n"
             "scene: scene.Fun.PairPuzzleActivity\n"
             "scene: scene.MainScrollMenu\n");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -18,9 +19,8 @@
 #include "app/sceneWidgets/SizeMatch/SizeMatchingController.hpp"
 #include "app/utilities/utilities.hpp"
 #include "engine/input/Touch.hpp"
-#include "support/AppHarness.hpp"
-#include "support/RunCommand.hpp"
-#include "support/TempDir.hpp"
+#include "support/ActivityFixture.hpp"
+#include "support/ScriptRun.hpp"
 
 using app::SizeMatch::Basket;
 using app::SizeMatch::ObjectImage;
@@ -35,34 +35,18 @@ const std::string kCorrect = "assets/sounds/effect/correct.mp3";
 const std::string kHowTo = "assets/sounds/instructions/drag_object_in_basket_of_same_size.mp3";
 const std::string kHello = "assets/sounds/instructions/hello_little_explorer.mp3";
 
-struct Fixture {
-  explicit Fixture(int levels = 5) : h(options(levels)) {
-    h.toMenu();
-    h.quietMenu();
-  }
-  static apptest::HarnessOptions options(int levels) {
-    apptest::HarnessOptions o;
-    o.catalogue = apptest::catalogue({{"fun_adventures_game", {"size_matching_game"}}}, levels);
-    return o;
-  }
+struct Fixture : apptest::ActivityFixture {
+  explicit Fixture(int levels = 5, std::map<std::string, std::string> resources = {})
+      : ActivityFixture("fun_adventures_game", {"size_matching_game"}, levels, std::move(resources)) {}
   SizeMatchingController* open() {
-    EXPECT_TRUE(h.tapAndSettle("size_matching_game"));
-    auto* s = dynamic_cast<app::SizeMatching*>(h.scenes().getScene(kScene));
+    auto* s = openScene<app::SizeMatching>("size_matching_game", kScene);
     return s ? s->sizes() : nullptr;
   }
+  // Runs the clock in 1 ms steps until cond holds.
   bool until(const std::function<bool()>& cond, engine::Ms maxMs = 30000) {
-    for (engine::Ms t = 0; t < maxMs; ++t) {
-      if (cond()) return true;
-      h.advance(1);
-    }
-    return cond();
+    return msUntil(cond, maxMs) >= 0;
   }
-  size_t plays(const std::string& name) {
-    size_t n = 0;
-    for (auto& p : h.audio().plays()) n += p.name == name;
-    return n;
-  }
-  void touch(Phase phase, engine::Point at) { h.engine->touch().inject(phase, at.x, at.y, 0); }
+  void touch(Phase phase, engine::Point at) { ActivityFixture::touch(phase, at.x, at.y); }
   static engine::Point centre(const engine::DisplayObject& o) { return app::DragToTarget::pictureCentre(o); }
   static ObjectImage* object(SizeMatchingController* c, const std::string& tag) {
     for (auto& o : c->objects())
@@ -88,7 +72,6 @@ struct Fixture {
       ASSERT_TRUE(o->isCompleted) << tag;
     }
   }
-  apptest::Harness h;
 };
 
 }  // namespace
@@ -294,7 +277,7 @@ TEST(SizeMatching, AStopAtAnyMomentLeavesNothingToFireSoundOrReport) {
     EXPECT_TRUE(c->stopped());
     const size_t sounds = f.h.audio().plays().size();
     f.h.advance(20000);
-    EXPECT_EQ(c->tasks().live(), 0u);
+    EXPECT_EQ(f.h.engine->runtime().liveCountsUnder(*c).total(), 0u);
     EXPECT_EQ(c->roundsReported(), 0);
     EXPECT_EQ(f.h.audio().plays().size(), sounds);
   }
@@ -311,28 +294,18 @@ TEST(SizeMatching, AListThatCannotBeUsedLeavesForTheMenu) {
   };
   for (const char* list : lists) {
     SCOPED_TRACE(list);
-    apptest::HarnessOptions o = Fixture::options(3);
-    o.resources = {{"sceneWidgets/SizeMatch/SizeMatchUpData.json", list}};
-    apptest::Harness h(o);
-    h.toMenu();
-    h.quietMenu();
-    ASSERT_TRUE(h.tap("size_matching_game"));
-    EXPECT_TRUE(h.advanceUntilScene("scene.MainScrollMenu", 5000));
-    EXPECT_EQ(h.scenes().getScene(kScene), nullptr);
+    Fixture f(3, {{"sceneWidgets/SizeMatch/SizeMatchUpData.json", list}});
+    ASSERT_TRUE(f.h.tap("size_matching_game"));
+    EXPECT_TRUE(f.h.advanceUntilScene("scene.MainScrollMenu", 5000));
+    EXPECT_EQ(f.h.scenes().getScene(kScene), nullptr);
   }
 }
 
 TEST(SizeMatchingScript, ARoundWonByDraggingEachObjectIntoItsBasketThenHome) {
   testsupport::TempDir docs;
-  testsupport::ProgramRun run =
-      testsupport::runProgram({PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--script",
-                               std::string(PIMBOLO_TEST_DATA) + "/app/size_matching_round.txt"});
+  testsupport::ProgramRun run = testsupport::runAppScript(docs, "size_matching_round.txt");
   ASSERT_EQ(run.status, 0) << run.errors;
-  std::istringstream in(run.output);
-  std::string line, scenes;
-  for (; std::getline(in, line);)
-    if (line.rfind("scene: ", 0) == 0) scenes += line + "\n";
-  EXPECT_EQ(scenes,
+  EXPECT_EQ(testsupport::sceneLines(run.output),
             "scene: scene.MainScrollMenu\n"
             "scene: scene.Fun.SizeMatching\n"
             "scene: scene.Fun.SizeMatching\n"
