@@ -126,7 +126,7 @@ Engine::Engine(EngineOptions opts, Files& files) : opts_(std::move(opts)), files
     sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
   }
   content_ = contentSizeFor(pixelW_, pixelH_);
-  renderer_ = std::make_unique<Renderer>(sdlRenderer_, files_, *fonts_);
+  renderer_ = std::make_unique<Renderer>(sdlRenderer_, files_, *fonts_, surface_);
   updateViewport();
 
   stage_ = std::make_shared<Stage>();
@@ -256,7 +256,7 @@ bool Engine::capture(const DisplayObject& obj, const std::string& pngPath) {
   bool ok = false;
   if (sr) {
     {
-      Renderer r(sr, files_, *fonts_);
+      Renderer r(sr, files_, *fonts_, s);
       r.setViewport(Viewport{scale, -b.xMin * scale, -b.yMin * scale});
       SDL_SetRenderDrawColor(sr, 0, 0, 0, 0);
       SDL_RenderClear(sr);

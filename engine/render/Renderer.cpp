@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/files/Files.hpp"
+#include "engine/render/Blend.hpp"
 
 namespace engine {
 
@@ -28,8 +29,8 @@ Viewport letterbox(float contentW, float contentH, int pixelW, int pixelH) {
   return v;
 }
 
-Renderer::Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts)
-    : sdl_(sdl), files_(files), fonts_(fonts) {
+Renderer::Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts, SDL_Surface* target)
+    : target_(target), sdl_(sdl), files_(files), fonts_(fonts) {
   SDL_RendererInfo info{};
   software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -448,6 +449,57 @@ void Renderer::flushBatch() {
   batchTex_ = nullptr;
 }
 
+SDL_Texture* Renderer::makeTexture(SDL_Surface* s) {
+  if (!software_ || !s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s))
+    return SDL_CreateTextureFromSurface(sdl_, s);
+  SDL_Texture* tex =
+      SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+  if (!tex) return SDL_CreateTextureFromSurface(sdl_, s);
+  SDL_UpdateTexture(tex, nullptr, s->pixels, s->pitch);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+
+SDL_Surface* Renderer::targetSurface() const {
+  if (!software_) return nullptr;
+  if (target_) return target_;
+  SDL_Window* w = SDL_RenderGetWindow(sdl_);
+  return w ? SDL_GetWindowSurface(w) : nullptr;
+}
+
+bool Renderer::blendUnscaled(SDL_Texture* tex, const SDL_Rect& s, int x, int y, SDL_Color mod) {
+  if (!software_) return false;
+  Uint32 format = 0;
+  int access = 0;
+  if (SDL_QueryTexture(tex, &format, &access, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+      access != SDL_TEXTUREACCESS_STREAMING)
+    return false;
+  void* px = nullptr;
+  int pitch = 0;
+  // A software texture's lock hands out its own pixels; nothing is copied or uploaded.
+  if (SDL_LockTexture(tex, nullptr, &px, &pitch) != 0) return false;
+  const bool done = blendPixelsAt(static_cast<const uint32_t*>(px), pitch / 4, s, x, y, mod);
+  SDL_UnlockTexture(tex);
+  return done;
+}
+
+bool Renderer::blendPixelsAt(const uint32_t* px, int pitch, const SDL_Rect& s, int x, int y, SDL_Color mod) {
+  SDL_Surface* t = targetSurface();
+  if (!t || SDL_MUSTLOCK(t) ||
+      (t->format->format != SDL_PIXELFORMAT_ARGB8888 && t->format->format != SDL_PIXELFORMAT_RGB888))
+    return false;
+  // What SDL's copy reaches: the destination box within the clip and the target.
+  SDL_Rect area = drawableArea(), box{x, y, s.w, s.h}, cut;
+  const SDL_Rect whole{0, 0, t->w, t->h};
+  if (!SDL_IntersectRect(&area, &whole, &area) || !SDL_IntersectRect(&box, &area, &cut)) return true;
+  // Whatever SDL still holds to draw comes first.
+  SDL_RenderFlush(sdl_);
+  const uint32_t* from = px + (s.y + cut.y - y) * pitch + (s.x + cut.x - x);
+  auto* to = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(t->pixels) + cut.y * t->pitch) + cut.x;
+  blendPixels(from, pitch, to, t->pitch / 4, cut.w, cut.h, BlendMod{mod.r, mod.g, mod.b, mod.a});
+  return true;
+}
+
 namespace {
 bool allOpaque(SDL_Surface* s) {
   if (!s || !s->format->Amask) return s != nullptr;
@@ -608,7 +660,7 @@ SDL_Surface* Renderer::pixelsOf(const std::string& name, CachedTexture& ct) {
 
 SDL_Texture* Renderer::fullTexture(const std::string& name, CachedTexture& ct) {
   if (!ct.tex && ct.found && (software_ || ct.page >= 0))
-    if (SDL_Surface* px = pixelsOf(name, ct)) ct.tex = SDL_CreateTextureFromSurface(sdl_, px);
+    if (SDL_Surface* px = pixelsOf(name, ct)) ct.tex = makeTexture(px);
   if (ct.tex) ct.texUsed = frame_;
   return ct.tex;
 }
@@ -652,7 +704,7 @@ SDL_Texture* Renderer::sizedTexture(const std::string& name, CachedTexture& ct, 
   // The same nearest-pixel sampling as the renderer's own scaled blit.
   SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
   SDL_BlitScaled(pixels, nullptr, scaled, nullptr);
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, scaled);
+  SDL_Texture* tex = makeTexture(scaled);
   const SDL_Rect core = opaqueCore(scaled);
   SDL_FreeSurface(scaled);
   if (!tex) return nullptr;
@@ -841,9 +893,11 @@ void Renderer::drawTextureWith(SDL_Texture* tex, const SDL_Rect* src, const SDL_
       const SDL_Vertex quad[6] = {{{x0, y0}, c, {u0, v0}}, {{x1, y0}, c, {u1, v0}}, {{x0, y1}, c, {u0, v1}},
                                   {{x1, y0}, c, {u1, v0}}, {{x1, y1}, c, {u1, v1}}, {{x0, y1}, c, {u0, v1}}};
       queueTriangles(quad, 6, tex, blend);
-    } else if (core && !src && plain && splitCores_ && flip == SDL_FLIP_NONE && iw == tw && ih == th)
+    } else if (flip == SDL_FLIP_NONE && blend == BlendMode::Normal && iw == s.w && ih == s.h &&
+               blendUnscaled(tex, s, ix, iy, c)) {
+    } else if (core && !src && plain && splitCores_ && flip == SDL_FLIP_NONE && iw == tw && ih == th) {
       copyAroundCore(tex, *core, ix, iy, iw, ih);
-    else if (flip == SDL_FLIP_NONE)
+    } else if (flip == SDL_FLIP_NONE)
       SDL_RenderCopyF(sdl_, tex, &s, &dst);
     else
       SDL_RenderCopyExF(sdl_, tex, &s, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
@@ -1062,7 +1116,7 @@ void Renderer::drawText(const TextStyle& style, const std::string& text, const A
       SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
                                                       static_cast<Uint32>(wrapPx));
       if (s) {
-        ct.tex = SDL_CreateTextureFromSurface(sdl_, s);
+        ct.tex = makeTexture(s);
         ct.w = s->w;
         ct.h = s->h;
         SDL_FreeSurface(s);
@@ -1156,7 +1210,8 @@ SDL_Texture* Renderer::surfaceTexture(const void* owner, SDL_Surface* s, uint64_
     o.tex = nullptr;
   }
   if (!o.tex) {
-    o.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    o.tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888,
+                              software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, s->w, s->h);
     if (!o.tex) return nullptr;
     o.w = s->w;
     o.h = s->h;
@@ -1184,6 +1239,11 @@ void Renderer::drawPixels(SDL_Surface* straight, const SDL_Rect& dst) {
     return;
   }
   flushBatch();
+  if (straight->w == dst.w && straight->h == dst.h && straight->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+      !SDL_MUSTLOCK(straight) &&
+      blendPixelsAt(static_cast<const uint32_t*>(straight->pixels), straight->pitch / 4,
+                    SDL_Rect{0, 0, dst.w, dst.h}, dst.x, dst.y, SDL_Color{255, 255, 255, 255}))
+    return;
   SDL_Texture* tex = SDL_CreateTextureFromSurface(sdl_, straight);
   if (!tex) return;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -1266,7 +1326,7 @@ bool OffscreenTarget::prepare(int w, int h) {
       std::fprintf(stderr, "no offscreen drawing target of %d x %d: %s\n", nw, nh, SDL_GetError());
       return false;
     }
-    renderer_ = std::make_unique<Renderer>(sdl_, files_, fonts_);
+    renderer_ = std::make_unique<Renderer>(sdl_, files_, fonts_, surface_);
     renderer_->splitCores_ = false;
   }
   return true;

@@ -58,8 +58,10 @@ struct DrawRecord {
 class Renderer {
  public:
   // sdl is not owned; pictures are found through files and texts drawn with fonts, both of
-  // which must outlive the renderer.
-  Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts);
+  // which must outlive the renderer. For a software renderer made on a surface, target is that
+  // surface (a window's renderer finds its own): unscaled copies are then blended straight into
+  // its pixels, which is much faster than SDL's copy and gives the same pixels.
+  Renderer(SDL_Renderer* sdl, const Files& files, Fonts& fonts, SDL_Surface* target = nullptr);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -182,6 +184,15 @@ class Renderer {
   // blended copy.
   void copyAroundCore(SDL_Texture* tex, const SDL_Rect& core, int x, int y, int w, int h);
   SDL_Color color(Color c, float alpha) const;
+  // In software, textures are made streaming so that their pixels can be read for blending
+  // (SDL keeps them in a surface either way); elsewhere as SDL makes them.
+  SDL_Texture* makeTexture(SDL_Surface* s);
+  // The pixels that a software renderer draws into, or null.
+  SDL_Surface* targetSurface() const;
+  // Blends the part s of a texture, unscaled, at (x, y) of the target as SDL's copy would;
+  // false when it cannot (not software, a texture whose pixels cannot be read, another format).
+  bool blendUnscaled(SDL_Texture* tex, const SDL_Rect& s, int x, int y, SDL_Color mod);
+  bool blendPixelsAt(const uint32_t* px, int pitch, const SDL_Rect& s, int x, int y, SDL_Color mod);
   // On SDL's software renderer a scaled blit costs several times a plain one, so a picture
   // drawn at one size for more than a frame gets a texture prepared at that size. A size not
   // drawn for a while is dropped, and all of them go with their picture.
@@ -246,6 +257,7 @@ class Renderer {
   // Records one call: its hash (the clip is added) and the pixel box it reaches.
   void record(uint64_t hash, float x0, float y0, float x1, float y1);
   bool software_ = false;
+  SDL_Surface* target_ = nullptr;
   std::vector<SDL_Vertex> batch_;
   SDL_Texture* batchTex_ = nullptr;
   BlendMode batchBlend_ = BlendMode::Normal;
