@@ -1,6 +1,7 @@
 #include "app/sceneWidgets/ToysRoom/GoodsLearn.hpp"
 
 #include "app/utilities/utilities.hpp"
+#include "engine/core/Handles.hpp"
 #include "engine/platform/Console.hpp"
 
 namespace app {
@@ -77,10 +78,9 @@ void GoodsLearn::onCupboard(const PhaseEvent& e) {
 }
 
 void GoodsLearn::stopTimer() {
-  for (engine::TimerHandle* t : {&instructionTimer_, &toyShowTimer_, &questionShowTimer_}) {
-    if (*t) (*t)->cancel();
-    t->reset();
-  }
+  engine::cancelAndReset(instructionTimer_);
+  engine::cancelAndReset(toyShowTimer_);
+  engine::cancelAndReset(questionShowTimer_);
 }
 
 void GoodsLearn::stopContent() {

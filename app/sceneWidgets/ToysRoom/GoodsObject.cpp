@@ -1,6 +1,7 @@
 #include "app/sceneWidgets/ToysRoom/GoodsObject.hpp"
 
 #include "app/sceneWidgets/WidgetContext.hpp"
+#include "engine/core/Handles.hpp"
 
 namespace app {
 
@@ -28,7 +29,7 @@ void GoodsObject::setCurrentPosition(float contentX, float contentY) {
 
 void GoodsObject::show(engine::Ms delay, std::function<void()> done) {
   alpha = 1;
-  if (show_) show_->cancel();
+  engine::cancelAndReset(show_);
   show_ = tasks().to(shared_from_this(), {.xScale = 1,
                                           .yScale = 1,
                                           .time = kGrowTime,
@@ -40,7 +41,7 @@ void GoodsObject::show(engine::Ms delay, std::function<void()> done) {
 }
 
 void GoodsObject::glide(float px, float py, engine::Ms time, std::function<void()> done) {
-  if (move_) move_->cancel();
+  engine::cancelAndReset(move_);
   move_ = tasks().to(shared_from_this(), {.x = px,
                                           .y = py,
                                           .xScale = 1,

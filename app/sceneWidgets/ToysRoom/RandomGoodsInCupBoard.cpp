@@ -1,10 +1,13 @@
 #include "app/sceneWidgets/ToysRoom/RandomGoodsInCupBoard.hpp"
 
 #include "app/Geometry.hpp"
+#include "app/sceneWidgets/Smoke.hpp"
 #include "app/sceneWidgets/WidgetContext.hpp"
 #include "app/utilities/ConfettiParticles.hpp"
 #include "app/utilities/SoundController.hpp"
 #include "app/utilities/utilities.hpp"
+#include "engine/Engine.hpp"
+#include "engine/core/Handles.hpp"
 #include "engine/display/Shapes.hpp"
 
 namespace app {
@@ -177,15 +180,36 @@ void RandomGoodsInCupBoard::rightDrop(const std::shared_ptr<GoodsObject>& toy) {
                         if (stopped_) return;
                         if (context_.sounds) context_.sounds->playSFX("correct");
                         report(kCorrect);
+                        smokeAnimOnRightAnswer();
                         toy->doHide();
                       })});
   });
+}
+
+void RandomGoodsInCupBoard::smokeAnimOnRightAnswer() {
+  removeSmoke();
+  if (stopped_ || !context_.engine) return;
+  smoke_ = Smoke::makeSprite(this, runtime(), context_.engine->files());
+  if (!smoke_) return;
+  smoke_->setPosition(kid_->x - 50, -kid_->y);
+  smoke_->xScale = smoke_->yScale = kSmokeScale;
+  smoke_->play();
+  smokeTimer_ = tasks().timer(kSmokeLife, [this] { removeSmoke(); });
+}
+
+void RandomGoodsInCupBoard::removeSmoke() {
+  engine::cancelAndReset(smokeTimer_);
+  if (!smoke_) return;
+  smoke_->pause();
+  smoke_->removeSelf();
+  smoke_.reset();
 }
 
 void RandomGoodsInCupBoard::stop() {
   stopped_ = true;
   touchOpen_ = false;
   drag_.cancel();
+  removeSmoke();
   if (confetti_) confetti_->stop();
   for (auto& t : toys_) t->stop();
   WidgetGroup::stop();

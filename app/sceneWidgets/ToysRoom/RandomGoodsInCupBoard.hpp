@@ -2,7 +2,7 @@
 // The toys room's cupboard, in the round controller's frame (origin at the screen centre): the
 // three-board shelf, the child beside it, nine toys dealt at random from the list onto the
 // shelf's places, the order in which they are asked, the drag rule that takes a toy into the
-// think bubble, and the reward of a right drop (a burst of confetti). It reports
+// think bubble, and the reward of a right drop (confetti, then the smoke puff). It reports
 // "toyPicked" and "toyMoved" (with the toy) and "correct" once the reward's burst is over.
 //
 // The shelf's places: draw k (1 to 9) stands in column ((k - 1) mod 3) + 1, at shelf x - 175,
@@ -19,6 +19,7 @@
 #include "app/sceneWidgets/ToysRoom/GoodsObject.hpp"
 #include "app/sceneWidgets/WidgetGroup.hpp"
 #include "engine/display/Image.hpp"
+#include "engine/display/Sprite.hpp"
 
 namespace app {
 
@@ -44,6 +45,9 @@ class RandomGoodsInCupBoard : public WidgetGroup {
   static constexpr float kKidWidth = 230, kKidHeight = 338;
   static constexpr engine::Ms kToyStep = 300, kBurstDelay = 10;
   static constexpr int kConfettiPieces = 100;
+  static constexpr float kSmokeScale = 0.5f;  // 250 x 250 on screen
+  // Before the puff's first pass ends (500 ms), so it never repeats.
+  static constexpr engine::Ms kSmokeLife = 450;
 
   static std::shared_ptr<RandomGoodsInCupBoard> init(const WidgetContext& context,
                                                      RandomGoodsInCupBoardDef def);
@@ -62,6 +66,10 @@ class RandomGoodsInCupBoard : public WidgetGroup {
   // Nine new toys in a new order, in place of the shelf's answered ones, still to be shown;
   // the first of the new order is the current question.
   void dealShelf();
+  // A smoke puff on top of the cupboard at (child x - 50, -child y), at half size, removed after
+  // 450 ms; a puff still showing goes first.
+  void smokeAnimOnRightAnswer();
+  const engine::SpritePtr& smoke() const { return smoke_; }
   void stop() override;
 
   // The bubble's bottom-right corner, (child x + 50, -0.25 child y).
@@ -83,6 +91,7 @@ class RandomGoodsInCupBoard : public WidgetGroup {
   void picked(DragPiece& p);
   void dropped(DragPiece& p, DragTarget* t);
   void rightDrop(const std::shared_ptr<GoodsObject>& toy);
+  void removeSmoke();
 
   const WidgetContext& context_;
   RandomGoodsInCupBoardDef def_;
@@ -96,6 +105,8 @@ class RandomGoodsInCupBoard : public WidgetGroup {
   bool touchOpen_ = false;
   bool stopped_ = false;
   std::shared_ptr<ConfettiParticles> confetti_;
+  engine::SpritePtr smoke_;
+  engine::TimerHandle smokeTimer_;
 };
 
 }  // namespace app

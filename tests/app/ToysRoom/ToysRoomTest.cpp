@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "app/Geometry.hpp"
@@ -148,6 +149,58 @@ TEST(ToysRoom, TheIntroTimelineTheRightDropAndALaterRound) {
   EXPECT_NEAR(static_cast<double>(opened), 320, 34);
   EXPECT_EQ(f.plays(kWelcome), 1u);
   EXPECT_EQ(f.plays(kDragWhich), 1u);
+}
+
+TEST(ToysRoom, ThePuffOverTheChildIsHalfSizeAndGoneAt450MsBeforeItsPassRepeats) {
+  Fixture f(3);
+  GoodsLearn* c = f.open();
+  ASSERT_NE(c, nullptr);
+  ASSERT_GE(f.msUntil([&] { return c->cupboard()->goodsTouchOpen(); }), 0);
+  f.dragAskedHome(c);
+  EXPECT_EQ(c->cupboard()->smoke(), nullptr);
+  ASSERT_GE(f.msUntil([&] { return f.plays(kCorrect) == 1; }, 3000), 0);
+  // It starts with "correct", on top of the cupboard, at (child x - 50, -child y), 500 x 500 at
+  // scale 0.5, on its first frame.
+  engine::SpritePtr puff = c->cupboard()->smoke();
+  ASSERT_NE(puff, nullptr);
+  EXPECT_EQ(c->cupboard()->children().back(), puff);
+  EXPECT_FLOAT_EQ(puff->x, c->cupboard()->getKidPosition()->x - 50);
+  EXPECT_FLOAT_EQ(puff->y, -c->cupboard()->getKidPosition()->y);
+  EXPECT_FLOAT_EQ(puff->xScale, 0.5f);
+  EXPECT_FLOAT_EQ(puff->width(), 500);
+  EXPECT_FLOAT_EQ(puff->height(), 500);
+  EXPECT_TRUE(puff->isPlaying());
+  EXPECT_EQ(puff->frame(), 1);
+  EXPECT_NE(f.h.find("smoke"), nullptr);
+  int loops = 0, lastFrame = 1;
+  puff->addSpriteListener([&](const engine::SpriteEvent& e) {
+    loops += e.phase == "loop";
+    lastFrame = std::max(lastFrame, e.frame);
+  });
+  f.h.advance(449);
+  EXPECT_FALSE(puff->removed());
+  EXPECT_GE(lastFrame, 8);
+  f.h.advance(1);
+  EXPECT_TRUE(puff->removed());
+  EXPECT_FALSE(puff->isPlaying());
+  EXPECT_EQ(c->cupboard()->smoke(), nullptr);
+  EXPECT_EQ(loops, 0);
+  EXPECT_EQ(f.h.find("smoke"), nullptr);
+}
+
+TEST(ToysRoom, AStopWhileThePuffPlaysRemovesItAtOnce) {
+  Fixture f(3);
+  GoodsLearn* c = f.open();
+  ASSERT_NE(c, nullptr);
+  ASSERT_GE(f.msUntil([&] { return c->cupboard()->goodsTouchOpen(); }), 0);
+  f.dragAskedHome(c);
+  ASSERT_GE(f.msUntil([&] { return f.plays(kCorrect) == 1; }, 3000), 0);
+  f.h.advance(100);
+  engine::SpritePtr puff = c->cupboard()->smoke();
+  ASSERT_NE(puff, nullptr);
+  f.stopAndExpectSilence(*c);
+  EXPECT_TRUE(puff->removed());
+  EXPECT_EQ(c->cupboard()->smoke(), nullptr);
 }
 
 TEST(ToysRoom, TheDropRuleTakesOnlyTheAskedToyStrictlyWithinSeventyFive) {
