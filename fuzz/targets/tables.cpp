@@ -1,6 +1,7 @@
-// The content tables under resources/: the level icons, the level map themes, the sound keys and
-// the font table. The first byte picks the table; the rest is its text.
+// The content tables under resources/: the level icons, the level map themes, the sound keys, the
+// font table and the picture puzzle's levels. The first byte picks the table; the rest is its text.
 #include "Fuzz.hpp"
+#include "app/sceneWidgets/FunPuzzle/Data.hpp"
 #include "app/sceneWidgets/LevelIconPrms.hpp"
 #include "app/sceneWidgets/LevelSelectionUIPrms.hpp"
 #include "app/utilities/FileUtility.hpp"
@@ -14,7 +15,7 @@ PIMBOLO_FUZZ_TARGET(tables) {
   w.reset();
   const std::string body = fuzz::text(data + 1, size - 1);
   app::FileUtility files(w.platform().files(), w.platform().zip());
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0:
       w.writeResource(app::LevelIconPrms::kResource, body);
       app::LevelIconPrms::load(files);
@@ -26,6 +27,16 @@ PIMBOLO_FUZZ_TARGET(tables) {
     case 2:
       w.writeResource(app::SoundLoader::kTable, body);
       app::SoundLoader::load(w.platform().files()).path("tap");
+      break;
+    case 4:
+      w.writeResource(app::Data::kResource, body);
+      for (const app::Data levels = app::Data::load(w.platform().files());
+           const auto& [name, level] : levels.levels())
+        for (const app::PuzzleThing& t : level.levelData) {
+          (void)t.positionFactor();
+          (void)t.stem();
+          (void)t.filledImg();
+        }
       break;
     default:
       w.writeResource("fonts/fonttable.json", body);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 #include "engine/files/Files.hpp"
 #include "engine/platform/Console.hpp"
@@ -54,7 +55,15 @@ PuzzleLevel PuzzleLevel::fromJson(const nlohmann::json& j, const std::string& na
       engine::consoleLine("fun puzzle: " + name + " has a thing that is not a record; it is left out");
       continue;
     }
-    l.levelData.push_back(PuzzleThing::fromJson(thing));
+    PuzzleThing t = PuzzleThing::fromJson(thing);
+    if (t.scale <= 0) {
+      // A thing drawn at no size could never be seen or dropped.
+      std::ostringstream line;
+      line << "fun puzzle: a thing of " << name << " has the scale " << t.scale << "; it is shown at 1";
+      engine::consoleLine(line.str());
+      t.scale = 1;
+    }
+    l.levelData.push_back(std::move(t));
   }
   return l;
 }

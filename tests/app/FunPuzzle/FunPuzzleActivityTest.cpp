@@ -509,3 +509,38 @@ TEST(FunPuzzleScript, TheFarmPlayedByIdThenLevelTwoInPlaceThenHomeToTheMapAndThe
             "scene: scene.Fun.FunPuzzleLevelSelection\n"
             "scene: scene.MainScrollMenu\n");
 }
+
+TEST(FunPuzzleData, BadRecordsTakeTheirDefaultsAndThingsThatAreNotRecordsAreLeftOut) {
+  const nlohmann::json table = nlohmann::json::parse(R"({
+    "level_1": {"levelData": [1, {"scale": -2, "answerImg": {"path": "a/cow.png"}},
+                              {"scale": "big", "questionImg": {"positionFactor": {"x": "left", "y": 12}}}]},
+    "level_2": [],
+    "level_3": {"bgImgPath": 7, "threeObjAtOnces": "yes", "levelData": {}},
+    "level_4": {"soundId": "zoo", "threeObjAtOnces": true}
+  })");
+  testing::internal::CaptureStderr();
+  const app::Data d = app::Data::parse(table);
+  const std::string err = testing::internal::GetCapturedStderr();
+  const auto l1 = d.level("level_1");
+  ASSERT_TRUE(l1);
+  ASSERT_EQ(l1->levelData.size(), 2u);
+  EXPECT_FLOAT_EQ(l1->levelData[0].scale, 1);  // no size at all: shown at 1
+  EXPECT_EQ(l1->levelData[0].stem(), "cow");
+  EXPECT_EQ(&l1->levelData[0].filledImg(), &l1->levelData[0].answerImg);
+  EXPECT_FLOAT_EQ(l1->levelData[1].scale, 1);
+  EXPECT_FLOAT_EQ(l1->levelData[1].positionFactor().x, 0);
+  EXPECT_FLOAT_EQ(l1->levelData[1].positionFactor().y, 12);
+  EXPECT_FALSE(d.level("level_2"));
+  const auto l3 = d.level("level_3");
+  ASSERT_TRUE(l3);
+  EXPECT_TRUE(l3->bgImgPath.empty());
+  EXPECT_FALSE(l3->threeObjAtOnces);
+  EXPECT_TRUE(l3->levelData.empty());
+  const auto l4 = d.level("level_4");
+  ASSERT_TRUE(l4);
+  EXPECT_TRUE(l4->threeObjAtOnces);
+  EXPECT_TRUE(l4->levelData.empty());
+  for (const char* line : {"level_1 has a thing that is not a record", "a thing of level_1 has the scale -2",
+                           "level level_2 is not a record", "level_3's levelData is not a list"})
+    EXPECT_NE(err.find(line), std::string::npos) << line;
+}
