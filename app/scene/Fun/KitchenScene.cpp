@@ -275,7 +275,7 @@ void KitchenScene::pushSpriteState(SpriteAnimation& sprite) {
 
 void KitchenScene::onSpriteEnded(SpriteAnimation& sprite) {
   if (sprite.record().reportParentOnComplete)
-    if (KitchenObject* parent = registry_.getParent(sprite.parentId)) {
+    if (KitchenObject* parent = reference(sprite, sprite.parentId, "parentId")) {
       runStateAction(*parent, parent->record().spriteCompleteAction, true, nullptr);
       if (parent->id == "ovenMeter" && parent->closedStatus) parent->closedStatus();
     }
@@ -335,7 +335,7 @@ void KitchenScene::onButtonPress(OnOffButton& button, bool isOn) {
   // Opening or closing the fridge leaves the eggs where they lie.
   if (button.id == "refregratorDoor")
     for (const char* egg : {"eggAnim01", "eggAnim02", "eggAnim03"})
-      if (KitchenObject* o = registry_.getParent(egg); o && o->body) o->body->setEnabled(false);
+      if (KitchenObject* o = reference(button, egg, "eggs"); o && o->body) o->body->setEnabled(false);
 }
 
 void KitchenScene::runAction(KitchenObject& object, const std::string& name, KitchenObject* parent,
@@ -371,6 +371,7 @@ void KitchenScene::onInteract(InteractiveObject& o, const std::string& phase) {
     }
     runTouchRotateActions(o);
   } else if (phase == InteractiveObject::kEnded) {
+    keepInsideRoom(o);
     if (o.body) o.body->setEnabled(true);
     if (o.id == "pan") o.toBack();
     if (std::find(drawingPapers_.begin(), drawingPapers_.end(), &o) != drawingPapers_.end()) {
@@ -392,6 +393,21 @@ void KitchenScene::onInteract(InteractiveObject& o, const std::string& phase) {
     }
     lockOnRelease(o);
   }
+}
+
+void KitchenScene::keepInsideRoom(KitchenObject& o) {
+  if (o.parent() != objectGroup_.get()) return;  // carried objects lie in the kitchen's own units
+  const engine::Point box = o.boxSize();
+  const float r = std::max(box.x * std::abs(static_cast<float>(o.xScale)),
+                           box.y * std::abs(static_cast<float>(o.yScale))) /
+                      2 +
+                  1;
+  const float W = kKitchenWidth, H = kKitchenHeight;
+  // The inner faces of the walls, the ceiling and the floor of the ground body.
+  const float left = W / 2 - 0.499f * W, right = W / 2 + 0.477f * W + kWallMargin;
+  const float top = H / 2 - 0.496f * H, bottom = H / 2 + 0.49f * H;
+  if (right - left > 2 * r) o.x = std::clamp(static_cast<float>(o.x), left + r, right - r);
+  if (bottom - top > 2 * r) o.y = std::clamp(static_cast<float>(o.y), top + r, bottom - r);
 }
 
 void KitchenScene::lockOnRelease(KitchenObject& o) {
@@ -433,9 +449,9 @@ void KitchenScene::onContact(KitchenObject& o, const physics::ContactEvent& e) {
   }
 }
 
-bool KitchenScene::parentIsOn(const KitchenObject& o) const {
+bool KitchenScene::parentIsOn(const KitchenObject& o) {
   if (o.parentId.empty()) return true;
-  auto* parent = dynamic_cast<OnOffButton*>(registry_.getParent(o.parentId));
+  auto* parent = dynamic_cast<OnOffButton*>(reference(o, o.parentId, "parentId"));
   return !parent || parent->isOn();
 }
 
@@ -492,6 +508,7 @@ bool KitchenScene::onSpriteTouch(SpriteAnimation& s, const engine::TouchEvent& e
     case engine::TouchEvent::Ended:
     case engine::TouchEvent::Cancelled:
       if (!s.isFocus) break;
+      keepInsideRoom(s);
       if (s.body) s.body->setEnabled(true);
       if (s.record().name == "eggAnim") s.toBack();
       touch.setFocus(nullptr, e.id);

@@ -109,9 +109,12 @@ class KitchenScene : public ActivityScene {
   void onContact(kitchen::KitchenObject& o, const engine::physics::ContactEvent& e);
   void onInteractiveImpact(kitchen::InteractiveObject& o, const engine::physics::ImpactEvent& e);
   void lockOnRelease(kitchen::KitchenObject& o);
+  // A carried object let go where the screen reaches past a wall, the ceiling or the floor is
+  // put back inside the room first, or its body would be pushed out of the kitchen.
+  void keepInsideRoom(kitchen::KitchenObject& o);
   // Opens the lock that `o`'s release closed; after a contact the freeze ends 10 ms later.
   void reopenLock(kitchen::KitchenObject& o, bool afterContact);
-  bool parentIsOn(const kitchen::KitchenObject& o) const;
+  bool parentIsOn(const kitchen::KitchenObject& o);
   void runTouchPass(kitchen::KitchenObject& o, const std::vector<std::string>& ids,
                     const std::vector<std::string>& actions, bool forced, const char* key);
   void runTouchRotateActions(kitchen::KitchenObject& o);
