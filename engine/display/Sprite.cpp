@@ -306,6 +306,8 @@ void Sprite::dumpFields(nlohmann::json& j) const {
   j["sequence"] = sequence();
   j["frame"] = frame();
   j["playing"] = playing_;
+  const Color c = tint;
+  if (c.r != 1 || c.g != 1 || c.b != 1 || c.a != 1) j["tint"] = {c.r, c.g, c.b, c.a};
 }
 
 }  // namespace engine

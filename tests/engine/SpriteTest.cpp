@@ -5,6 +5,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/display/Sprite.hpp"
+#include "engine/headless/Driver.hpp"
 #include "support/Images.hpp"
 #include "support/TempDir.hpp"
 
@@ -124,10 +125,13 @@ TEST_F(SpriteFixture, TintScaleAndMirrorApplyToTheTrimmedFrame) {
   EXPECT_EQ(colourName(screenPixel(212, 210)), "green");
   EXPECT_EQ(colourName(screenPixel(186, 210)), "background");
   s->setFrame(3);
+  EXPECT_FALSE(dumpTree(*s).contains("tint"));  // as drawn
   s->tint = {0, 0, 0.5f, 1};
   auto px = screenPixel(200, 200);
   EXPECT_NEAR(px.b, 128, 2);
   EXPECT_EQ(px.r, 0);
+  // The tree a script dumps shows the tint, as it does an image's.
+  EXPECT_EQ(dumpTree(*s)["tint"], nlohmann::json({0, 0, 0.5, 1}));
 }
 
 TEST_F(SpriteFixture, SequenceEventsAndLoopCounts) {
