@@ -27,10 +27,6 @@ std::unique_ptr<engine::Scene> standInLevelMap(Services& s) {
   return std::make_unique<PlaceholderScene>(s, PlaceholderSpec{Kind::LevelMap});
 }
 
-std::unique_ptr<engine::Scene> standInStoryReader(Services& s) {
-  return std::make_unique<PlaceholderScene>(s, PlaceholderSpec{Kind::NoRounds, Home::StoryList});
-}
-
 namespace {
 std::shared_ptr<engine::Group> textButton(engine::Group* parent, engine::Fonts& fonts, const std::string& id,
                                           const std::string& label, float w, float h, float size) {

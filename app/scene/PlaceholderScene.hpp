@@ -20,9 +20,6 @@ struct PlaceholderSpec {
   Home home = Home::Activity;
 };
 
-// The story reader's stand-in: no rounds, and home returns to the story list.
-std::unique_ptr<engine::Scene> standInStoryReader(Services& services);
-
 class PlaceholderScene : public ActivityScene {
  public:
   PlaceholderScene(Services& services, PlaceholderSpec spec);

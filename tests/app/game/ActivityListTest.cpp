@@ -27,6 +27,12 @@ TEST(ActivityList, RecordsCatalogueRoutesAndRegisteredScenesAgree) {
     EXPECT_FALSE(r.thumbnail.empty());
     EXPECT_NE(r.makeScene, nullptr);
     EXPECT_NE(r.scene, r.mapScene);
+    // Every screen a child can open from the menu is built: none is left on a stand-in.
+    EXPECT_NE(r.makeScene, &app::standInActivity);
+    EXPECT_NE(r.makeScene, &app::standInActivityWithoutRounds);
+    if (!r.mapScene.empty()) {
+      EXPECT_NE(r.makeMapScene, &app::standInLevelMap);
+    }
   }
 
   // The catalogue's activities are exactly the records.
