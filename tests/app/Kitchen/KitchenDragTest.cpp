@@ -9,6 +9,7 @@
 #include "app/sceneWidgets/Kitchen/SpriteAnimation.hpp"
 #include "engine/input/Touch.hpp"
 #include "support/AppHarness.hpp"
+#include "tests/app/Kitchen/KitchenFixture.hpp"
 
 using app::KitchenScene;
 using app::kitchen::InteractiveObject;
@@ -17,15 +18,7 @@ using app::kitchen::SpriteAnimation;
 
 namespace {
 
-struct Kitchen {
-  Kitchen() {
-    h.toMenu();
-    EXPECT_TRUE(h.tap("kitchen_game"));
-    EXPECT_TRUE(h.advanceUntilScene(KitchenScene::kName));
-  }
-  KitchenScene* scene() { return dynamic_cast<KitchenScene*>(h.scenes().getScene(KitchenScene::kName)); }
-  KitchenObject* object(const std::string& id) { return scene()->registry().getParent(id); }
-  SpriteAnimation* sprite(const std::string& id) { return dynamic_cast<SpriteAnimation*>(object(id)); }
+struct Kitchen : apptest::KitchenFixture {
   // Where a finger takes the object: its centre, or for a sprite the middle of what its frame
   // draws (the extinguisher stands at the left of its frame's box).
   engine::Point onScreen(const engine::DisplayObject& o) {
@@ -56,7 +49,6 @@ struct Kitchen {
   }
   // Carries an object so that its position ends at (x, y) of its layer.
   void carryTo(const KitchenObject& o, float x, float y) { carry(o, x - o.x, y - o.y); }
-  apptest::Harness h;
   engine::Point from, to;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/input/Touch.hpp"
 #include "engine/widgets/ScrollView.hpp"
 #include "support/AppHarness.hpp"
+#include "tests/app/Kitchen/KitchenFixture.hpp"
 
 using app::KitchenScene;
 using app::kitchen::ActionUtility;
@@ -25,15 +26,7 @@ using app::kitchen::StaticImage;
 
 namespace {
 
-struct Kitchen {
-  Kitchen() {
-    h.toMenu();
-    EXPECT_TRUE(h.tap("kitchen_game"));
-    EXPECT_TRUE(h.advanceUntilScene(KitchenScene::kName));
-  }
-  KitchenScene* scene() { return dynamic_cast<KitchenScene*>(h.scenes().getScene(KitchenScene::kName)); }
-  KitchenObject* object(const std::string& id) { return scene()->registry().getParent(id); }
-  SpriteAnimation* sprite(const std::string& id) { return dynamic_cast<SpriteAnimation*>(object(id)); }
+struct Kitchen : apptest::KitchenFixture {
   void pour(KitchenObject& pourer, KitchenObject& vessel, const char* handler = "onParentAction") {
     ActionUtility::runParent(handler, {pourer, &vessel, scene()->registry().getObjects(), false});
   }
@@ -59,7 +52,6 @@ struct Kitchen {
     h.advance(34);
   }
   void release() { h.engine->touch().inject(engine::TouchEvent::Ended, last.x, last.y); }
-  apptest::Harness h;
   engine::Point from, at, last;
 };
 

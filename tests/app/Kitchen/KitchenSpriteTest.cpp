@@ -10,6 +10,7 @@
 #include "engine/display/Shapes.hpp"
 #include "engine/widgets/ScrollView.hpp"
 #include "support/AppHarness.hpp"
+#include "tests/app/Kitchen/KitchenFixture.hpp"
 
 using app::KitchenScene;
 using app::kitchen::KitchenObject;
@@ -18,15 +19,7 @@ using app::kitchen::SpriteAnimation;
 
 namespace {
 
-struct Kitchen {
-  Kitchen() {
-    h.toMenu();
-    EXPECT_TRUE(h.tap("kitchen_game"));
-    EXPECT_TRUE(h.advanceUntilScene(KitchenScene::kName));
-  }
-  KitchenScene* scene() { return dynamic_cast<KitchenScene*>(h.scenes().getScene(KitchenScene::kName)); }
-  KitchenObject* object(const std::string& id) { return scene()->registry().getParent(id); }
-  SpriteAnimation* sprite(const std::string& id) { return dynamic_cast<SpriteAnimation*>(object(id)); }
+struct Kitchen : apptest::KitchenFixture {
   // Taps a point of the screen and lets a frame run.
   void tapAt(engine::Point p) {
     h.engine->touch().tap(p.x, p.y);
@@ -40,7 +33,6 @@ struct Kitchen {
     engine::Bounds b = area.contentBounds();
     tapAt({(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2});
   }
-  apptest::Harness h;
 };
 
 }  // namespace
