@@ -71,29 +71,30 @@ bool toTrainEnd(bench::BenchApp& a, app::ColouredTrainController& c) {
   return true;
 }
 
-}  // namespace
-
-static void BM_RoadTripDriveOff(benchmark::State& state) {
+// Times frames of the round's end, playing the next round with the clock stopped whenever one is
+// reported, and reopening the activity when its visit is over (the scene and its controller go with
+// it after the last round).
+template <class Scene, class Controller, class Get, class ToEnd>
+void timeEnds(benchmark::State& state, const char* id, const char* sceneName, Get controllerOf, ToEnd toEnd,
+              const char* missing) {
   bench::BenchApp a(
       {.folder = "pimbolo-bench-adventures", .gpu = state.range(0) == 1, .width = 1460, .height = 720});
-  constexpr const char* kId = "colorful_road_trip_game";
-  auto* s = reopen<app::ColorRoadTripActivity>(a, kId, "scene.Colors.ColorRoadTripActivity");
-  app::RoadTripColourMatchGame* c = s ? s->roadTrip() : nullptr;
-  if (!c || !toDriveOff(a, *c)) {
-    state.SkipWithError("no road trip to play");
+  auto* s = reopen<Scene>(a, id, sceneName);
+  Controller* c = s ? controllerOf(*s) : nullptr;
+  if (!c || !toEnd(a, *c)) {
+    state.SkipWithError(missing);
     return;
   }
   int reported = c->roundsReported();
   for (auto _ : state) {
-    // The scene, and its controller with it, is gone after the visit's last round.
-    const bool gone = !a.engine->scenes().getScene("scene.Colors.ColorRoadTripActivity") || c->stopped();
+    const bool gone = !a.engine->scenes().getScene(sceneName) || c->stopped();
     if (gone || c->roundsReported() != reported) {
       state.PauseTiming();
       if (gone) {
-        s = reopen<app::ColorRoadTripActivity>(a, kId, "scene.Colors.ColorRoadTripActivity");
-        c = s ? s->roadTrip() : nullptr;
+        s = reopen<Scene>(a, id, sceneName);
+        c = s ? controllerOf(*s) : nullptr;
       }
-      const bool ok = c && toDriveOff(a, *c);
+      const bool ok = c && toEnd(a, *c);
       if (ok) reported = c->roundsReported();
       state.ResumeTiming();
       if (!ok) {
@@ -104,37 +105,19 @@ static void BM_RoadTripDriveOff(benchmark::State& state) {
     a.frame();
   }
 }
+
+}  // namespace
+
+static void BM_RoadTripDriveOff(benchmark::State& state) {
+  timeEnds<app::ColorRoadTripActivity, app::RoadTripColourMatchGame>(
+      state, "colorful_road_trip_game", "scene.Colors.ColorRoadTripActivity",
+      [](app::ColorRoadTripActivity& s) { return s.roadTrip(); }, toDriveOff, "no road trip to play");
+}
 BENCHMARK(BM_RoadTripDriveOff)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 static void BM_ColouredTrainEnd(benchmark::State& state) {
-  bench::BenchApp a(
-      {.folder = "pimbolo-bench-adventures", .gpu = state.range(0) == 1, .width = 1460, .height = 720});
-  constexpr const char* kId = "colour_train_adventure";
-  auto* s = reopen<app::ColoredTrainActivity>(a, kId, "scene.Colors.ColoredTrainActivity");
-  app::ColouredTrainController* c = s ? s->train() : nullptr;
-  if (!c || !toTrainEnd(a, *c)) {
-    state.SkipWithError("no train to play");
-    return;
-  }
-  int reported = c->roundsReported();
-  for (auto _ : state) {
-    // The scene, and its controller with it, is gone after the visit's last round.
-    const bool gone = !a.engine->scenes().getScene("scene.Colors.ColoredTrainActivity") || c->stopped();
-    if (gone || c->roundsReported() != reported) {
-      state.PauseTiming();
-      if (gone) {
-        s = reopen<app::ColoredTrainActivity>(a, kId, "scene.Colors.ColoredTrainActivity");
-        c = s ? s->train() : nullptr;
-      }
-      const bool ok = c && toTrainEnd(a, *c);
-      if (ok) reported = c->roundsReported();
-      state.ResumeTiming();
-      if (!ok) {
-        state.SkipWithError("the next round did not come");
-        return;
-      }
-    }
-    a.frame();
-  }
+  timeEnds<app::ColoredTrainActivity, app::ColouredTrainController>(
+      state, "colour_train_adventure", "scene.Colors.ColoredTrainActivity",
+      [](app::ColoredTrainActivity& s) { return s.train(); }, toTrainEnd, "no train to play");
 }
 BENCHMARK(BM_ColouredTrainEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

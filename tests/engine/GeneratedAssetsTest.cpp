@@ -18,12 +18,15 @@
 #include "engine/Engine.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/render/Fonts.hpp"
+#include "support/Images.hpp"
 #include "support/MissingAssets.hpp"
 #include "support/RunCommand.hpp"
 #include "support/TempDir.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
+using testsupport::loadPixels;
+using testsupport::PixelImage;
 using json = nlohmann::json;
 
 namespace {
@@ -379,32 +382,6 @@ TEST(AssetGenerator, PacksTrimmedFramesAndRefusesASetThatDoesNotFit) {
   EXPECT_NE(printed.find("'pack' do not fit in 24 x 24"), std::string::npos) << printed;
 }
 
-namespace {
-
-struct Rgba {
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;
-  const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-};
-
-Rgba loadRgba(const fs::path& file) {
-  Rgba out;
-  SDL_Surface* raw = IMG_Load(file.string().c_str());
-  if (!raw) return out;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  out.w = s->w;
-  out.h = s->h;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    out.px.insert(out.px.end(), row, row + s->w * 4);
-  }
-  SDL_FreeSurface(s);
-  return out;
-}
-
-}  // namespace
-
 // A sheet whose frames carry their trim: each frame's layers are drawn in its source picture's
 // coordinates and only what falls inside its rectangle reaches the sheet, at the rectangle's
 // place; the table carries the four trim keys; a rectangle that does not fit its source picture
@@ -443,7 +420,7 @@ TEST(AssetGenerator, DrawsTrimmedSheetFramesInSourceCoordinatesCutToTheirRectang
                                            {"sourceWidth", 20},
                                            {"sourceHeight", 20}}));
   EXPECT_EQ(t["frameIndex"], (json{{"a", 1}, {"b", 2}}));
-  const Rgba png = loadRgba(dir / "out/s/trim.png");
+  const PixelImage png = loadPixels(dir / "out/s/trim.png");
   ASSERT_EQ(png.w, 20);
   struct Px {
     int x, y, r, a;
@@ -519,13 +496,13 @@ TEST(AssetGenerator, CutsPiecesThatRebuildTheirPicture) {
       SCOPED_TRACE(std::string(c.level) + " at " + std::to_string(scale) + "x");
       const std::string suffix = scale == 2 ? "@2x.png" : ".png";
       const fs::path folder = dir / "out/p" / c.level;
-      Rgba whole = loadRgba(folder / ("puzzle_complete" + suffix));
+      PixelImage whole = loadPixels(folder / ("puzzle_complete" + suffix));
       ASSERT_EQ(whole.w, 160 * scale);
-      Rgba rebuilt{whole.w, whole.h, std::vector<uint8_t>(whole.px.size(), 0)};
+      PixelImage rebuilt{whole.w, whole.h, std::vector<uint8_t>(whole.px.size(), 0)};
       int knobs = 0;
       for (size_t i = 0; i < c.pos.size(); ++i) {
-        Rgba piece = loadRgba(folder / ("piece_" + std::to_string(i + 1) + suffix));
-        Rgba base = loadRgba(folder / ("piece_" + std::to_string(i + 1) + ".png"));
+        PixelImage piece = loadPixels(folder / ("piece_" + std::to_string(i + 1) + suffix));
+        PixelImage base = loadPixels(folder / ("piece_" + std::to_string(i + 1) + ".png"));
         ASSERT_GT(piece.w, 0) << "piece " << i + 1;
         EXPECT_EQ(piece.w, base.w * scale);
         EXPECT_EQ(piece.h, base.h * scale);

@@ -3,6 +3,8 @@
 #include <expat.h>
 
 #include <cctype>
+#include <functional>
+#include <map>
 
 namespace standin {
 
@@ -215,6 +217,27 @@ std::vector<std::string> AiStandIn::events() const {
   return out;
 }
 
+namespace {
+
+// A JSON body holds exactly these keys, each of one of its types.
+void checkKeys(const nlohmann::json& j,
+               const std::map<std::string, std::vector<nlohmann::json::value_t>>& keys,
+               const std::function<void(const std::string&)>& bad) {
+  if (j.size() != keys.size())
+    bad("holds " + std::to_string(j.size()) + " keys, not " + std::to_string(keys.size()));
+  for (const auto& [k, types] : keys) {
+    if (!j.contains(k)) {
+      bad("no " + k);
+      continue;
+    }
+    bool ok = false;
+    for (auto t : types) ok = ok || j[k].type() == t;
+    if (!ok) bad(k + " has the wrong type");
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> AiStandIn::problems(const std::string& expectedKey) const {
   std::vector<std::string> out;
   for (const Recorded& r : server.requests()) {
@@ -261,16 +284,7 @@ std::vector<std::string> AiStandIn::problems(const std::string& expectedKey) con
           {"controlnet_type", {T::string}},
           {"controlnet_model", {T::string}},
       };
-      if (j.size() != keys.size()) bad("holds " + std::to_string(j.size()) + " keys, not 19");
-      for (const auto& [k, types] : keys) {
-        if (!j.contains(k)) {
-          bad("no " + k);
-          continue;
-        }
-        bool ok = false;
-        for (T t : types) ok = ok || j[k].type() == t;
-        if (!ok) bad(k + " has the wrong type");
-      }
+      checkKeys(j, keys, bad);
       if (j.value("key", "") != expectedKey) bad("the key is not the setting's");
       if (j.value("init_image", "").empty()) bad("no init_image");
       if (j.value("samples", "") != "4" || j.value("clip_skip", "") != "1")
@@ -325,16 +339,7 @@ std::vector<std::string> AiStandIn::problems(const std::string& expectedKey) con
           {"self_attention", {T::string}},
           {"upscale", {T::string}},
       };
-      if (j.size() != keys.size()) bad("holds " + std::to_string(j.size()) + " keys, not 14");
-      for (const auto& [k, types] : keys) {
-        if (!j.contains(k)) {
-          bad("no " + k);
-          continue;
-        }
-        bool ok = false;
-        for (T t : types) ok = ok || j[k].type() == t;
-        if (!ok) bad(k + " has the wrong type");
-      }
+      checkKeys(j, keys, bad);
       if (j.value("key", "") != expectedKey) bad("the key is not the setting's");
       if (j.value("width", 0) != 512 || j.value("height", 0) != 512 || j.value("samples", 0) != 1 ||
           j.value("num_inference_steps", 0) != 20)

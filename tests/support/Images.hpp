@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -25,6 +26,30 @@ inline Rgba pixelAt(const std::string& png, int x, int y) {
   if (s && x >= 0 && y >= 0 && x < s->w && y < s->h) {
     auto* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * 4;
     out = {p[0], p[1], p[2], p[3]};
+  }
+  SDL_FreeSurface(s);
+  return out;
+}
+
+// A whole PNG read as RGBA bytes, row after row (empty when the file does not load).
+struct PixelImage {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+inline PixelImage loadPixels(const std::filesystem::path& file) {
+  PixelImage out;
+  SDL_Surface* raw = IMG_Load(file.string().c_str());
+  if (!raw) return out;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return out;
+  out.w = s->w;
+  out.h = s->h;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    out.px.insert(out.px.end(), row, row + s->w * 4);
   }
   SDL_FreeSurface(s);
   return out;

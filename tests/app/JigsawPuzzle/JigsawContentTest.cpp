@@ -10,7 +10,11 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "support/Images.hpp"
+
 namespace fs = std::filesystem;
+using testsupport::loadPixels;
+using testsupport::PixelImage;
 
 namespace {
 
@@ -22,28 +26,6 @@ const fs::path kGenerated = PIMBOLO_GENERATED_RESOURCES;
 
 const char* kSubjects[] = {"123",        "abc",           "birds",  "colours",   "fruits",
                            "first_word", "parts_of_body", "shapes", "transport", "vegetables"};
-
-struct Rgba {
-  int w = 0, h = 0;
-  std::vector<uint8_t> px;
-  const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-};
-
-Rgba load(const fs::path& file) {
-  Rgba out;
-  SDL_Surface* raw = IMG_Load(file.string().c_str());
-  if (!raw) return out;
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  out.w = s->w;
-  out.h = s->h;
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    out.px.insert(out.px.end(), row, row + s->w * 4);
-  }
-  SDL_FreeSurface(s);
-  return out;
-}
 
 }  // namespace
 
@@ -75,7 +57,7 @@ TEST(JigsawContent, EveryLevelHasTwoToFourPiecesInsideItsPictureAndItsWord) {
       ASSERT_TRUE(sounds.contains(soundId)) << soundId;
       EXPECT_TRUE(fs::exists(kGenerated / sounds[soundId].get<std::string>())) << soundId;
       const std::string dir = "assets/jigsaw_puzzles/" + id + "/" + level + "/";
-      Rgba whole = load(kGenerated / (dir + "puzzle_complete.png"));
+      PixelImage whole = loadPixels(kGenerated / (dir + "puzzle_complete.png"));
       ASSERT_EQ(whole.w, 340);
       ASSERT_EQ(whole.h, 340);
       for (const auto& p : pos) {
@@ -104,13 +86,13 @@ TEST(JigsawContent, EveryLevelsPiecesRebuildItsPicturePixelForPixel) {
       for (int scale : {1, 2}) {
         SCOPED_TRACE(id + " " + level + " at " + std::to_string(scale) + "x");
         const std::string suffix = scale == 2 ? "@2x.png" : ".png";
-        Rgba whole = load(dir / ("puzzle_complete" + suffix));
+        PixelImage whole = loadPixels(dir / ("puzzle_complete" + suffix));
         ASSERT_EQ(whole.w, 340 * scale);
-        Rgba rebuilt{whole.w, whole.h, std::vector<uint8_t>(whole.px.size(), 0)};
+        PixelImage rebuilt{whole.w, whole.h, std::vector<uint8_t>(whole.px.size(), 0)};
         for (size_t i = 0; i < rec["pos"].size(); ++i) {
           const std::string name = "piece_" + std::to_string(i + 1);
-          Rgba piece = load(dir / (name + suffix));
-          Rgba base = load(dir / (name + ".png"));
+          PixelImage piece = loadPixels(dir / (name + suffix));
+          PixelImage base = loadPixels(dir / (name + ".png"));
           ASSERT_GT(piece.w, 0) << name;
           ASSERT_EQ(piece.w, base.w * scale) << name;
           // Drawn at its natural size with its centre on the board centre plus its offset.
