@@ -52,14 +52,19 @@ struct Wash {
   }
 };
 
+// A fresh app at 1460 x 720 on the renderer that the argument names.
+bench::BenchAppDef washApp(const benchmark::State& state) {
+  return {.folder = "pimbolo-bench-carwash",
+          .gpu = state.range(0) == 1,
+          .width = 1460,
+          .height = 720,
+          .fresh = true};
+}
+
 }  // namespace
 
 static void BM_CarWashRinsingFrame(benchmark::State& state) {
-  bench::BenchApp a({.folder = "pimbolo-bench-carwash",
-                     .gpu = state.range(0) == 1,
-                     .width = 1460,
-                     .height = 720,
-                     .fresh = true});
+  bench::BenchApp a(washApp(state));
   Wash w{a};
   if (!w.open() || !w.soapAll()) {
     state.SkipWithError("the car wash did not reach its rinse");
@@ -107,11 +112,7 @@ static void BM_CarWashRinsingFrame(benchmark::State& state) {
 BENCHMARK(BM_CarWashRinsingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 static void BM_CarWashSoapingFrame(benchmark::State& state) {
-  bench::BenchApp a({.folder = "pimbolo-bench-carwash",
-                     .gpu = state.range(0) == 1,
-                     .width = 1460,
-                     .height = 720,
-                     .fresh = true});
+  bench::BenchApp a(washApp(state));
   Wash w{a};
   if (!w.open()) {
     state.SkipWithError("the car wash did not reach its brush");
@@ -130,11 +131,7 @@ BENCHMARK(BM_CarWashSoapingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 
 // For comparison, the same screen at rest: the muddy van under the brush, nothing held.
 static void BM_CarWashStillFrame(benchmark::State& state) {
-  bench::BenchApp a({.folder = "pimbolo-bench-carwash",
-                     .gpu = state.range(0) == 1,
-                     .width = 1460,
-                     .height = 720,
-                     .fresh = true});
+  bench::BenchApp a(washApp(state));
   Wash w{a};
   if (!w.open()) {
     state.SkipWithError("the car wash did not reach its brush");

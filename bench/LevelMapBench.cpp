@@ -15,6 +15,7 @@
 #include "app/scene/MainScrollMenu.hpp"
 #include "app/scene/PlayingLevelSelection.hpp"
 #include "bench/BenchApp.hpp"
+#include "bench/ScrollSweep.hpp"
 #include "engine/Engine.hpp"
 #include "engine/platform/Platform.hpp"
 #include "engine/scene/SceneManager.hpp"
@@ -60,20 +61,7 @@ static void BM_LevelMapFrameWhileThePathScrolls(benchmark::State& state) {
   const auto& view = *map->scrollView();
   engine::Bounds b = view.contentBounds();
   const float y = b.yMin + b.height() * 0.8f, x0 = b.xMax - 100;
-  auto& touch = a.engine->touch();
-  touch.inject(engine::TouchEvent::Began, x0, y);
-  int step = 0;
-  auto frame = [&] {
-    // 40 units a frame, 600 to the left and back.
-    int k = step++ % 30;
-    float dx = 40.0f * static_cast<float>(k < 15 ? k : 30 - k);
-    touch.inject(engine::TouchEvent::Moved, x0 - dx - 11, y);
-    a.engine->runtime().advance(33);
-    a.engine->render();
-  };
-  for (int i = 0; i < 30; ++i) frame();
-  for (auto _ : state) frame();
-  touch.inject(engine::TouchEvent::Ended, x0, y);
+  bench::timeScrollSweep(a, state, x0, y);
   state.counters["map_x"] = view.getContentPosition().x;
 }
 BENCHMARK(BM_LevelMapFrameWhileThePathScrolls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

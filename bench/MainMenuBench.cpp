@@ -5,6 +5,7 @@
 
 #include "app/scene/MainScrollMenu.hpp"
 #include "bench/BenchApp.hpp"
+#include "bench/ScrollSweep.hpp"
 #include "engine/Engine.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/widgets/ScrollView.hpp"
@@ -34,22 +35,7 @@ static void BM_MainMenuFrameWhileAStripScrolls(benchmark::State& state) {
   const auto& strip = *menu->rows()[1].strip;  // the fun adventures: eight thumbnails
   engine::Bounds b = strip.contentBounds();
   const float y = b.yMin + b.height() / 2, x0 = b.xMax - 60;
-  auto& touch = a.engine->touch();
-  touch.inject(engine::TouchEvent::Began, x0, y);
-  int step = 0;
-  auto frame = [&] {
-    // 40 units a frame, 600 to the left and back.
-    int k = step++ % 30;
-    float dx = 40.0f * static_cast<float>(k < 15 ? k : 30 - k);
-    touch.inject(engine::TouchEvent::Moved, x0 - dx - 11, y);
-    a.engine->runtime().advance(33);
-    a.engine->render();
-  };
-  // One sweep first, so that every picture the strip brings into view is loaded: the loop
-  // measures the frames of a menu already seen.
-  for (int i = 0; i < 30; ++i) frame();
-  for (auto _ : state) frame();
-  touch.inject(engine::TouchEvent::Ended, x0, y);
+  bench::timeScrollSweep(a, state, x0, y);
   state.counters["strip_x"] = strip.getContentPosition().x;
 }
 BENCHMARK(BM_MainMenuFrameWhileAStripScrolls)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
