@@ -18,6 +18,7 @@
 #include "engine/display/Image.hpp"
 #include "engine/display/Text.hpp"
 #include "support/AppHarness.hpp"
+#include "support/DeveloperScene.hpp"
 
 using app::BasketBallObjectPiece;
 using app::BasketBallPlayActivity;
@@ -41,10 +42,7 @@ struct Quiz {
       EXPECT_TRUE(current && current->getId() == activity);
       if (current) current->setCurrentLevel(level);
     }
-    dev = std::make_unique<app::DeveloperModule>(*h.engine);
-    EXPECT_EQ(dev->run(BasketBallPlayActivity::kName), "");
-    for (int i = 0; i < 1000 && !a(); ++i) h.advance(1);
-    EXPECT_NE(a(), nullptr) << h.scene();
+    apptest::openFromDeveloperTools<BasketBallPlayActivity>(h, dev, BasketBallPlayActivity::kName, 1000);
     t0 = h.engine->runtime().now();
   }
   static apptest::HarnessOptions options(const std::string& activity) {

@@ -11,6 +11,7 @@
 #include "app/scene/LineMatchingActivities.hpp"
 #include "app/utilities/test.hpp"
 #include "support/AppHarness.hpp"
+#include "support/DeveloperScene.hpp"
 
 using app::AlphabetGameActivity1;
 using app::ColorsGameActivity2;
@@ -25,10 +26,7 @@ struct Board {
   Board() {
     h.toMenu();
     h.quietMenu();
-    dev = std::make_unique<app::DeveloperModule>(*h.engine);
-    EXPECT_EQ(dev->run(S::kName), "");
-    for (int i = 0; i < 100 && !a(); ++i) h.advance(1);
-    EXPECT_NE(a(), nullptr) << h.scene();
+    apptest::openFromDeveloperTools<S>(h, dev, S::kName);
   }
   S* a() { return dynamic_cast<S*>(h.scenes().getScene(S::kName)); }
   const LineMatchingScene::End& start(const std::string& key) {

@@ -13,6 +13,7 @@
 #include "app/utilities/test.hpp"
 #include "engine/display/Text.hpp"
 #include "support/AppHarness.hpp"
+#include "support/DeveloperScene.hpp"
 
 using app::AlphabetGameActivity2;
 using app::ColorsGameActivity1;
@@ -25,10 +26,7 @@ struct Quiz {
   Quiz() {
     h.toMenu();
     h.quietMenu();
-    dev = std::make_unique<app::DeveloperModule>(*h.engine);
-    EXPECT_EQ(dev->run(S::kName), "");
-    for (int i = 0; i < 100 && !a(); ++i) h.advance(1);
-    EXPECT_NE(a(), nullptr) << h.scene();
+    apptest::openFromDeveloperTools<S>(h, dev, S::kName);
   }
   S* a() { return dynamic_cast<S*>(h.scenes().getScene(S::kName)); }
   // Taps the object at the centre of `o` (the centre it has now).
