@@ -17,6 +17,7 @@
 #include "support/AiStandIn.hpp"
 #include "support/AppHarness.hpp"
 #include "support/RunCommand.hpp"
+#include "support/ScriptRun.hpp"
 
 namespace fs = std::filesystem;
 using app::AIDoodle;
@@ -354,9 +355,7 @@ TEST(AIDoodleScreen, AScriptThroughTheBinaryMakesFourPicturesAgainstTheStandIn) 
   testsupport::TempDir docs, config;
   const fs::path settings = config.path() / "settings.json";
   testsupport::writeText(settings, ai.settings().dump());
-  testsupport::ProgramRun run = testsupport::runProgram(
-      {PIMBOLO_BINARY, "--headless", "--documents", docs.path().string(), "--settings", settings.string(),
-       "--script", std::string(PIMBOLO_TEST_DATA) + "/app/ai_doodle.txt"});
+  testsupport::ProgramRun run = testsupport::runAppScript(docs, "ai_doodle.txt", settings.string());
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
             "scene: scene.MainScrollMenu\n"

@@ -12,6 +12,7 @@
 #include "app/utilities/utilities.hpp"
 #include "engine/Engine.hpp"
 #include "engine/display/Mask.hpp"
+#include "support/HeadlessWidgets.hpp"
 #include "support/Images.hpp"
 #include "support/TempDir.hpp"
 
@@ -38,14 +39,8 @@ void writeMask(const fs::path& p) {
   SDL_FreeSurface(s);
 }
 
-struct BoardFixture : ::testing::Test {
+struct BoardFixture : ::testing::Test, testsupport::HeadlessWidgets {
   testsupport::TempDir tmp;
-  std::unique_ptr<engine::Files> files;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<app::Utility> utility;
-  app::Device device;
-  app::Geometry geometry = app::Geometry::fromContent(1136, 640);
-  std::unique_ptr<app::WidgetContext> ctx;
   std::shared_ptr<DrawingBoard> board;
 
   void SetUp() override {
@@ -54,20 +49,8 @@ struct BoardFixture : ::testing::Test {
     testsupport::writeSolidPng(dir / "assets/ai_doodle/board/drawing_board.png", 756, 576, 200, 200, 200);
     writeMask(dir / "assets/ai_doodle/board/drawing_board_mask.png");
     engine::Mask::clearCache();
-    files = std::make_unique<engine::Files>(std::vector<fs::path>{dir}, dir / "documents");
-    engine::EngineOptions o;
-    o.headless = true;
-    engine = std::make_unique<engine::Engine>(o, *files);
-    utility = std::make_unique<app::Utility>([this] { return engine->runtime().now(); });
+    startEngine({dir}, dir / "documents");
     utility->wallClock = [] { return int64_t{1700000000}; };
-    ctx = std::make_unique<app::WidgetContext>(app::WidgetContext{.runtime = engine->runtime(),
-                                                                  .touch = engine->touch(),
-                                                                  .stage = engine->stage(),
-                                                                  .fonts = engine->fonts(),
-                                                                  .utility = *utility,
-                                                                  .device = device,
-                                                                  .geometry = geometry,
-                                                                  .engine = engine.get()});
     board = DrawingBoard::init(*ctx);
     board->setPosition(kCx, kCy);
     engine->stage().insert(board);
@@ -75,8 +58,7 @@ struct BoardFixture : ::testing::Test {
   }
   void TearDown() override {
     board.reset();
-    engine.reset();
-    files.reset();
+    stopEngine();
   }
 
   void touch(TouchEvent::Phase p, float x, float y) { engine->touch().inject(p, x, y); }

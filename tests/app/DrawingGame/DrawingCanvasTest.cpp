@@ -12,6 +12,7 @@
 #include "engine/Engine.hpp"
 #include "engine/display/Image.hpp"
 #include "engine/display/Mask.hpp"
+#include "support/HeadlessWidgets.hpp"
 #include "support/Images.hpp"
 #include "support/TempDir.hpp"
 
@@ -33,14 +34,8 @@ const engine::Point kOnlyPart2{400, 150}, kPart3OverPart2{500, 300}, kOnlyPart3{
 
 const engine::Color kRed{1, 0, 0, 1}, kBlue{0.04f, 0.19f, 0.93f, 1}, kGreen{0, 1, 0, 1};
 
-struct CanvasFixture : ::testing::Test {
+struct CanvasFixture : ::testing::Test, testsupport::HeadlessWidgets {
   testsupport::TempDir tmp;
-  std::unique_ptr<engine::Files> files;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<app::Utility> utility;
-  app::Device device;
-  app::Geometry geometry = app::Geometry::fromContent(1136, 640);
-  std::unique_ptr<app::WidgetContext> ctx;
   std::shared_ptr<DrawingCanvas> canvas;
   std::optional<engine::Color> colour;  // what the colour picker gives
   std::optional<float> size;            // what the brush picker gives
@@ -50,20 +45,7 @@ struct CanvasFixture : ::testing::Test {
     testsupport::writeSolidPng(tmp.path() / DrawingCanvas::kBrush, 8, 8, 255, 255, 255);
     testsupport::writeSolidPng(tmp.path() / "outline.png", 8, 8, 0, 0, 0, 0);
     engine::Mask::clearCache();
-    files =
-        std::make_unique<engine::Files>(std::vector<fs::path>{tmp.path(), fixture}, tmp.path() / "documents");
-    engine::EngineOptions o;
-    o.headless = true;
-    engine = std::make_unique<engine::Engine>(o, *files);
-    utility = std::make_unique<app::Utility>([this] { return engine->runtime().now(); });
-    ctx = std::make_unique<app::WidgetContext>(app::WidgetContext{.runtime = engine->runtime(),
-                                                                  .touch = engine->touch(),
-                                                                  .stage = engine->stage(),
-                                                                  .fonts = engine->fonts(),
-                                                                  .utility = *utility,
-                                                                  .device = device,
-                                                                  .geometry = geometry,
-                                                                  .engine = engine.get()});
+    startEngine({tmp.path(), fixture}, tmp.path() / "documents");
     make({.completeSketch = "outline.png",
           .originalImage = {"board.png", "part_2.png", "part_3.png"},
           .maskedImage = {"board_mask.png", "mask_2.png", "mask_3.png"}});
@@ -79,8 +61,7 @@ struct CanvasFixture : ::testing::Test {
   }
   void TearDown() override {
     canvas.reset();
-    engine.reset();
-    files.reset();
+    stopEngine();
   }
 
   void touch(TouchEvent::Phase p, engine::Point at) { engine->touch().inject(p, at.x, at.y); }
