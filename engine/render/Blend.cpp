@@ -58,8 +58,36 @@ void plainRow(const uint32_t* s, uint32_t* d, int w) {
 }
 
 void modulatedRow(const uint32_t* s, uint32_t* d, int w, BlendMod m) {
-  // Branch-free, so that the compiler can widen it.
-  for (int x = 0; x < w; ++x) {
+  int x = 0;
+#if defined(__SSE2__)
+  // The same sums as the loop below, eight channels at a time; x / 255 rounded down is the high
+  // half of x * 0x8081 shifted by 7, exact for every 16-bit x.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i c255 = _mm_set1_epi16(255);
+  const __m128i k = _mm_set1_epi16(short(0x8081));
+  // The mod for two pixels widened to 16 bits, in the order of their bytes: b, g, r, a.
+  const __m128i mod = _mm_set_epi16(m.a, m.r, m.g, m.b, m.a, m.r, m.g, m.b);
+  // In the alpha lanes the modded source alpha is itself the source's term: a * 255 / 255.
+  const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  auto over255 = [&](__m128i v) { return _mm_srli_epi16(_mm_mulhi_epu16(v, k), 7); };
+  auto half = [&](__m128i s16, __m128i d16) {
+    const __m128i sm = over255(_mm_mullo_epi16(s16, mod));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sm, 0xFF), 0xFF);
+    return _mm_add_epi16(over255(_mm_mullo_epi16(_mm_or_si128(sm, alphaLanes), a)),
+                         over255(_mm_mullo_epi16(d16, _mm_sub_epi16(c255, a))));
+  };
+  for (; x + 4 <= w; x += 4) {
+    const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    // Four clear pixels leave what is beneath as it was.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(sv, 24), zero)) == 0xFFFF) continue;
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm_packus_epi16(half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
+                                      half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero))));
+  }
+#endif
+  // Branch-free, so that the compiler can widen it where there is no SSE2.
+  for (; x < w; ++x) {
     const uint32_t sp = s[x], dp = d[x];
     const uint32_t a = div255((sp >> 24) * m.a), ia = 255 - a;
     auto ch = [&](int shift, uint32_t mod) {

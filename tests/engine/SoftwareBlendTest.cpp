@@ -179,3 +179,52 @@ TEST(SoftwareBlend, RowsOfEveryLengthAndStraightPixelsGiveSdlsPixels) {
   EXPECT_EQ(own.pixels(), sdl.pixels());
   SDL_FreeSurface(src);
 }
+
+// A tint or a fade: the wide loop and the plain one must give SDL's general copy for every value
+// of each mod, at the extremes and between, over every alpha, for rows of every length the wide
+// loop and its tail split between them, on targets with and without alpha.
+TEST(SoftwareBlend, TintedAndFadedRowsGiveSdlsPixelsForEveryModValue) {
+  SDL_Surface* src = everyAlpha(256, 10);
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+  auto check = [&](BlendMod m, int w, Uint32 format) {
+    Target own(format), sdl(format);
+    const SDL_Rect from{w % 5, 0, w, 10};
+    blendPixels(static_cast<const uint32_t*>(src->pixels) + from.x, src->pitch / 4,
+                static_cast<uint32_t*>(own.surface->pixels) + 3 * own.surface->pitch / 4 + 9,
+                own.surface->pitch / 4, w, 10, m);
+    SDL_SetSurfaceColorMod(src, m.r, m.g, m.b);
+    SDL_SetSurfaceAlphaMod(src, m.a);
+    SDL_Rect to{9, 3, w, 10};
+    SDL_BlitSurface(src, const_cast<SDL_Rect*>(&from), sdl.surface, &to);
+    const auto a = own.pixels(), b = sdl.pixels();
+    const Uint32 seen = format == SDL_PIXELFORMAT_RGB888 ? 0xffffffu : 0xffffffffu;
+    size_t differ = 0, first = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+      if ((a[i] & seen) != (b[i] & seen) && differ++ == 0) first = i;
+    return differ == 0 ? testing::AssertionSuccess()
+                       : testing::AssertionFailure()
+                             << differ << " differ, first at (" << first % kW << ", " << first / kW
+                             << "): " << std::hex << a[first] << " against " << b[first];
+  };
+  for (int v = 0; v < 256; ++v) {
+    const auto u = Uint8(v), iu = Uint8(255 - v);
+    // Each value as a fade, as a tint of each channel against the others at their extremes, and
+    // tint and fade at once.
+    const BlendMod mods[] = {
+        {255, 255, 255, u}, {u, 255, 0, 255}, {0, u, 255, 255}, {255, 0, u, 255}, {u, iu, u, iu}};
+    for (const BlendMod& m : mods) {
+      SCOPED_TRACE(testing::Message()
+                   << "mod " << int(m.r) << " " << int(m.g) << " " << int(m.b) << " " << int(m.a));
+      EXPECT_TRUE(check(m, 251, SDL_PIXELFORMAT_ARGB8888));
+    }
+  }
+  const BlendMod some[] = {{255, 255, 255, 1}, {255, 255, 255, 254}, {1, 254, 128, 255}, {200, 90, 30, 140}};
+  for (const BlendMod& m : some)
+    for (int w = 1; w <= 19; ++w) {
+      SCOPED_TRACE(testing::Message() << "mod " << int(m.r) << " " << int(m.g) << " " << int(m.b) << " "
+                                      << int(m.a) << ", width " << w);
+      EXPECT_TRUE(check(m, w, SDL_PIXELFORMAT_ARGB8888));
+      EXPECT_TRUE(check(m, w, SDL_PIXELFORMAT_RGB888));
+    }
+  SDL_FreeSurface(src);
+}
