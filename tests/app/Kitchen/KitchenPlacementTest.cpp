@@ -186,6 +186,50 @@ TEST(KitchenPlacement, ThePanTakesOneObjectAndEachPlateOneOfItsOwn) {
   touch.inject(engine::TouchEvent::Ended, at.x, at.y);
 }
 
+TEST(KitchenPlacement, AnEggFromTheFridgeIsLaidLowInThePanAndCracksThereThenLowOnAPlate) {
+  Kitchen k;
+  ASSERT_TRUE(k.h.tap("refregratorDoor"));  // the eggs show with the fridge open
+  k.h.advance(500);
+  auto* egg = k.as<SpriteAnimation>("eggAnim01");
+  KitchenObject* pan = k.object("pan");
+  KitchenObject* plate = k.object("plate1");
+  ASSERT_TRUE(egg && pan && plate);
+  ASSERT_TRUE(egg->isVisible);
+  const auto& f = ActionUtility::occupancy();
+  k.carryTo(*egg, pan->x, pan->y);
+  EXPECT_EQ(egg->parent(), pan);
+  EXPECT_FLOAT_EQ(egg->x, -1);
+  EXPECT_FLOAT_EQ(egg->y, 9);
+  EXPECT_FALSE(egg->body->enabled());
+  EXPECT_TRUE(k.scene()->touchAllowed);
+  EXPECT_TRUE(f.panOccupied);
+  EXPECT_TRUE(egg->sprite().isPlaying());
+  EXPECT_FALSE(egg->isFilled);
+  k.h.advance(1600);
+  EXPECT_FALSE(egg->sprite().isPlaying());  // cracked once, and it stays cracked in the pan
+  EXPECT_EQ(egg->parent(), pan);
+
+  // Lifted, it leaves the pan from the pan's own point and the pan is free; onto a plate it lies
+  // 4 above the plate's middle.
+  auto& touch = k.h.engine->touch();
+  const engine::Point from = Kitchen::grip(*egg);
+  touch.inject(engine::TouchEvent::Began, from.x, from.y);
+  k.h.advance(34);
+  EXPECT_NE(egg->parent(), pan);
+  EXPECT_FALSE(f.panOccupied);
+  EXPECT_TRUE(egg->isFilled);
+  const engine::Point at = egg->parent()->localToContent(egg->x, egg->y);
+  const engine::Point to = k.scene()->layer(1).localToContent(plate->x, plate->y);
+  touch.inject(engine::TouchEvent::Moved, from.x + to.x - at.x, from.y + to.y - at.y);
+  k.h.advance(34);
+  touch.inject(engine::TouchEvent::Ended, from.x + to.x - at.x, from.y + to.y - at.y);
+  EXPECT_EQ(egg->parent(), plate);
+  EXPECT_FLOAT_EQ(egg->x, 0);
+  EXPECT_FLOAT_EQ(egg->y, -4);
+  EXPECT_TRUE(plate->_isFilled);
+  EXPECT_TRUE(k.scene()->touchAllowed);
+}
+
 TEST(KitchenPlacement, TheLidSitsOnThePotAndThePotSwallowsWhatSinksIntoItsSoup) {
   Kitchen k;
   auto* pot = k.as<InteractiveObject>("pot");
