@@ -107,7 +107,17 @@ def fill(prefix, names, size, width, maxh, bottom):
         out.append(frame(prefix + names[k + 1], size[1], [rect((size[1][0] - width) / 2, bottom - h, width, h, '#ffffff', 4)]))
     return out
 amp = 'JuiceonlyApple&amp;Banna'
-sheet('fillingBowl01', [502, 30], fill(amp, ['%04d' % i for i in range(67, 76)], [[125, 150], [125, 150]], 56, 24, 80))
+# A bowl is seen from a little above: its drink is a pool inside the rim's oval (the bowl's top
+# half, centred 7.25 below the filling's middle at the bowl's scale of 0.5), widening as it rises.
+def pool(prefix, names, size):
+    out = [frame(prefix + names[0], size, [])]
+    n = len(names) - 1
+    for k in range(n):
+        t = frac(k, n)
+        w, h = 40 + 16 * t, 8 + 14 * t
+        out.append(frame(prefix + names[k + 1], size, [oval((size[0] - w) / 2, 92 - 2.5 * t - h / 2, w, h, '#ffffff')]))
+    return out
+sheet('fillingBowl01', [502, 30], pool(amp, ['%04d' % i for i in range(67, 76)], [125, 150]))
 sheet('fillingCup01', [248, 26], fill(amp, ['%04d' % i for i in range(77, 86)], [[125, 150], [125, 150]], 26, 20, 80))
 sheet('fillingGlass01', [336, 122], fill(amp, ['%04d' % i for i in range(0, 11)], [[200, 200], [94, 113]], 60, 54, 100))
 for g in range(1, 7):
