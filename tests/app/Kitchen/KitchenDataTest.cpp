@@ -259,8 +259,8 @@ TEST(KitchenData, TheAuthoredObjectsAreThereWithWhatTheirActionsNeed) {
        {"dewTinPack", "stingTinPack", "cokeTinPack", "redBullTinPack", "milkBottle", "milkBottle1"})
     pourers.push_back(find(l.interactiveImages, id));
   for (const auto& r : l.sprites)
-    if (r.row.value("isJuice", false)) pourers.push_back(&r);
-  ASSERT_EQ(pourers.size(), 14u);
+    if (r.row.value("isJuice", false) || r.id == "coffeeMug") pourers.push_back(&r);
+  ASSERT_EQ(pourers.size(), 15u);
   for (const KitchenRecord* p : pourers) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->touchRotateParentIds, vessels) << p->id;

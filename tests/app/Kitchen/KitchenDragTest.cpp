@@ -105,7 +105,7 @@ TEST(KitchenDrag, TheFlamePlaysOnlyWhileHeld) {
 
 TEST(KitchenDrag, ASpriteThatIsNotMovableStaysWhereItIsAndTheTouchIsNotTaken) {
   Kitchen k;
-  for (const char* id : {"coffeeMug", "mixer"}) {
+  for (const char* id : {"mixer"}) {
     SpriteAnimation* s = k.sprite(id);
     ASSERT_NE(s, nullptr) << id;
     const float x0 = s->x, y0 = s->y;

@@ -48,7 +48,7 @@ TEST(KitchenScene, OpensFromTheMenuWithEveryObjectInItsLayerAndTheLightOff) {
   Kitchen k;
   KitchenScene* s = k.scene();
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->registry().getObjects().size(), 49u + 55u + 15u + 5u + 76u);  // no row needs leaving out
+  EXPECT_EQ(s->registry().getObjects().size(), 49u + 55u + 15u + 5u + 77u);  // no row needs leaving out
   // zIndex 1 to 4 name a layer group; anything else sits in the object group above them.
   EXPECT_EQ(k.object("bottomShadow")->parent(), &s->layer(1));
   EXPECT_EQ(k.object("sink")->parent(), &s->layer(2));

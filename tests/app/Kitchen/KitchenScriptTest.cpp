@@ -158,6 +158,15 @@ TEST(KitchenScript, TheWholeVisitFromTheThumbnailBackToTheMenu) {
     EXPECT_TRUE(t.playing("fillingGlass01"));
     EXPECT_TRUE(t.tinted("fillingGlass01", 23, 3, 5));
   }
+  {  // Coffee tints the second cup; the mug is home after.
+    Tree c = tree("coffee.json");
+    EXPECT_TRUE(c.playing("fillingCup02"));
+    EXPECT_TRUE(c.tinted("fillingCup02", 94, 57, 67));
+    EXPECT_TRUE(c.shown("coffeeMugDrop"));
+    Tree h = tree("coffeehome.json");
+    EXPECT_TRUE(at(h.box("coffeeMug"), 940, 270));
+    EXPECT_FALSE(h.shown("coffeeMugDrop"));
+  }
   {  // The salt sprinkles over the pan, and stops at home on its shelf.
     EXPECT_TRUE(tree("salt.json").playing("saltDropAnim"));
     Tree h = tree("salthome.json");
