@@ -1,5 +1,8 @@
 #include "engine/render/Blend.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -109,6 +112,25 @@ void blendPixels(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch,
     else
       modulatedRow(src, dst, w, mod);
   }
+}
+
+void blendPixelsAround(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h,
+                       BlendMod mod, PixelBox opaque) {
+  const int x0 = std::max(opaque.x, 0), y0 = std::max(opaque.y, 0);
+  const int x1 = std::min(opaque.x + opaque.w, w), y1 = std::min(opaque.y + opaque.h, h);
+  if (!mod.none() || x0 >= x1 || y0 >= y1) {
+    blendPixels(src, srcPitch, dst, dstPitch, w, h, mod);
+    return;
+  }
+  blendPixels(src, srcPitch, dst, dstPitch, w, y0, mod);  // the band above
+  const uint32_t* s = src + y0 * srcPitch;
+  uint32_t* d = dst + y0 * dstPitch;
+  for (int y = y0; y < y1; ++y, s += srcPitch, d += dstPitch) {
+    plainRow(s, d, x0);
+    std::memcpy(d + x0, s + x0, size_t(x1 - x0) * sizeof(uint32_t));
+    plainRow(s + x1, d + x1, w - x1);
+  }
+  blendPixels(src + y1 * srcPitch, srcPitch, dst + y1 * dstPitch, dstPitch, w, h - y1, mod);  // and below
 }
 
 }  // namespace engine

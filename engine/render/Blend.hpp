@@ -20,4 +20,16 @@ struct BlendMod {
 // then s * a / 255 + d * (255 - a) / 255 per channel.
 void blendPixels(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h, BlendMod mod);
 
+// A rectangle of pixels, relative to the first one copied.
+struct PixelBox {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+// The same, where every pixel of `opaque` is known to be wholly opaque (the box may reach
+// beyond the w x h copied). With no mod those pixels replace the ones beneath, which is what
+// blending them gives, so they are copied row by row without reading their alpha; only the rim
+// around them is blended.
+void blendPixelsAround(const uint32_t* src, int srcPitch, uint32_t* dst, int dstPitch, int w, int h,
+                       BlendMod mod, PixelBox opaque);
+
 }  // namespace engine

@@ -467,7 +467,8 @@ SDL_Surface* Renderer::targetSurface() const {
   return w ? SDL_GetWindowSurface(w) : nullptr;
 }
 
-bool Renderer::blendUnscaled(SDL_Texture* tex, const SDL_Rect& s, int x, int y, SDL_Color mod) {
+bool Renderer::blendUnscaled(SDL_Texture* tex, const SDL_Rect& s, int x, int y, SDL_Color mod,
+                             const SDL_Rect* opaque) {
   if (!software_) return false;
   Uint32 format = 0;
   int access = 0;
@@ -478,12 +479,13 @@ bool Renderer::blendUnscaled(SDL_Texture* tex, const SDL_Rect& s, int x, int y, 
   int pitch = 0;
   // A software texture's lock hands out its own pixels; nothing is copied or uploaded.
   if (SDL_LockTexture(tex, nullptr, &px, &pitch) != 0) return false;
-  const bool done = blendPixelsAt(static_cast<const uint32_t*>(px), pitch / 4, s, x, y, mod);
+  const bool done = blendPixelsAt(static_cast<const uint32_t*>(px), pitch / 4, s, x, y, mod, opaque);
   SDL_UnlockTexture(tex);
   return done;
 }
 
-bool Renderer::blendPixelsAt(const uint32_t* px, int pitch, const SDL_Rect& s, int x, int y, SDL_Color mod) {
+bool Renderer::blendPixelsAt(const uint32_t* px, int pitch, const SDL_Rect& s, int x, int y, SDL_Color mod,
+                             const SDL_Rect* opaque) {
   SDL_Surface* t = targetSurface();
   if (!t || SDL_MUSTLOCK(t) ||
       (t->format->format != SDL_PIXELFORMAT_ARGB8888 && t->format->format != SDL_PIXELFORMAT_RGB888))
@@ -496,7 +498,13 @@ bool Renderer::blendPixelsAt(const uint32_t* px, int pitch, const SDL_Rect& s, i
   SDL_RenderFlush(sdl_);
   const uint32_t* from = px + (s.y + cut.y - y) * pitch + (s.x + cut.x - x);
   auto* to = reinterpret_cast<uint32_t*>(static_cast<Uint8*>(t->pixels) + cut.y * t->pitch) + cut.x;
-  blendPixels(from, pitch, to, t->pitch / 4, cut.w, cut.h, BlendMod{mod.r, mod.g, mod.b, mod.a});
+  const BlendMod m{mod.r, mod.g, mod.b, mod.a};
+  if (opaque)
+    blendPixelsAround(
+        from, pitch, to, t->pitch / 4, cut.w, cut.h, m,
+        PixelBox{opaque->x - (s.x + cut.x - x), opaque->y - (s.y + cut.y - y), opaque->w, opaque->h});
+  else
+    blendPixels(from, pitch, to, t->pitch / 4, cut.w, cut.h, m);
   return true;
 }
 
@@ -894,7 +902,7 @@ void Renderer::drawTextureWith(SDL_Texture* tex, const SDL_Rect* src, const SDL_
                                   {{x1, y0}, c, {u1, v0}}, {{x1, y1}, c, {u1, v1}}, {{x0, y1}, c, {u0, v1}}};
       queueTriangles(quad, 6, tex, blend);
     } else if (flip == SDL_FLIP_NONE && blend == BlendMode::Normal && iw == s.w && ih == s.h &&
-               blendUnscaled(tex, s, ix, iy, c)) {
+               blendUnscaled(tex, s, ix, iy, c, src ? nullptr : core)) {
     } else if (core && !src && plain && splitCores_ && flip == SDL_FLIP_NONE && iw == tw && ih == th) {
       copyAroundCore(tex, *core, ix, iy, iw, ih);
     } else if (flip == SDL_FLIP_NONE)

@@ -191,8 +191,11 @@ class Renderer {
   SDL_Surface* targetSurface() const;
   // Blends the part s of a texture, unscaled, at (x, y) of the target as SDL's copy would;
   // false when it cannot (not software, a texture whose pixels cannot be read, another format).
-  bool blendUnscaled(SDL_Texture* tex, const SDL_Rect& s, int x, int y, SDL_Color mod);
-  bool blendPixelsAt(const uint32_t* px, int pitch, const SDL_Rect& s, int x, int y, SDL_Color mod);
+  // `opaque`, when given, is a rectangle of the texture whose pixels are all wholly opaque.
+  bool blendUnscaled(SDL_Texture* tex, const SDL_Rect& s, int x, int y, SDL_Color mod,
+                     const SDL_Rect* opaque = nullptr);
+  bool blendPixelsAt(const uint32_t* px, int pitch, const SDL_Rect& s, int x, int y, SDL_Color mod,
+                     const SDL_Rect* opaque = nullptr);
   // On SDL's software renderer a scaled blit costs several times a plain one, so a picture
   // drawn at one size for more than a frame gets a texture prepared at that size. A size not
   // drawn for a while is dropped, and all of them go with their picture.
