@@ -101,11 +101,15 @@ void Renderer::clearTarget(Color clear) {
   // The fills below are opaque: without this they would take the blend mode the last shape left,
   // and the software renderer blends a fill pixel by pixel even when it is opaque.
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_);
   // The content area itself gets the background colour; outside it the letterbox bars stay black.
+  // Without bars the area is the whole target, and one fill does (in software each is a pass
+  // over every pixel of the frame).
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+  if (vp_.offsetX > 0 || vp_.offsetY > 0) {
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+  }
   SDL_FRect area{vp_.offsetX, vp_.offsetY, pw - 2 * vp_.offsetX, ph - 2 * vp_.offsetY};
   SDL_SetRenderDrawColor(sdl_, Uint8(clear.r * 255), Uint8(clear.g * 255), Uint8(clear.b * 255), 255);
   SDL_RenderFillRectF(sdl_, &area);

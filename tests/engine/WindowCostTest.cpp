@@ -305,6 +305,41 @@ TEST(WindowCost, UnblendedFastPathsDrawTheBlendedPixels) {
   }
 }
 
+// A frame's clear paints the content area in the background colour and the letterbox bars
+// black, over whatever the target held, with bars and without (where one fill does both).
+TEST(WindowCost, TheClearPaintsTheContentAndBlackBarsOverAnything) {
+  testsupport::TempDir tmp;
+  Files files{{tmp.path()}, {}};
+  Fonts fonts(files);
+  struct Case {
+    const char* what;
+    float contentW, contentH;
+    SDL_Rect content;  // in the target's 200 x 120 pixels
+  };
+  const Case cases[] = {
+      {"no bars", 400, 240, {0, 0, 200, 120}},
+      {"bars left and right", 100, 120, {50, 0, 100, 120}},
+      {"bars above and below", 400, 120, {0, 30, 200, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PatternTarget t;
+    Renderer r(t.sdl, files, fonts);
+    r.setViewport(letterbox(c.contentW, c.contentH, 200, 120));
+    r.beginFrame({0.2f, 0.4f, 0.6f, 1});
+    const Uint32 bg = SDL_MapRGBA(t.surface->format, 51, 102, 153, 255);
+    const Uint32 bar = SDL_MapRGBA(t.surface->format, 0, 0, 0, 255);
+    const auto px = t.pixels();
+    size_t wrong = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const SDL_Point p{x, y};
+        wrong += px[size_t(y * 200 + x)] != (SDL_PointInRect(&p, &c.content) ? bg : bar);
+      }
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
 // A turned picture larger than the target, in software: SDL's triangles read outside the texture
 // for the parts beyond the target, so they are cut to it first. The cut drawing shows what the
 // same drawing shows on a larger target, in the part both cover (the sanitizer build checks the
