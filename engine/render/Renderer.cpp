@@ -103,14 +103,16 @@ void Renderer::clearTarget(Color clear) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   // The content area itself gets the background colour; outside it the letterbox bars stay black.
   // Without bars the area is the whole target, and one fill does (in software each is a pass
-  // over every pixel of the frame).
+  // over every pixel of the frame). Bars under half a pixel wide are the rounding of a content
+  // size made from the window's own shape, not bars.
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(sdl_, &pw, &ph);
-  if (vp_.offsetX > 0 || vp_.offsetY > 0) {
+  SDL_FRect area{0, 0, float(pw), float(ph)};
+  if (vp_.offsetX >= 0.5f || vp_.offsetY >= 0.5f) {
     SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
     SDL_RenderClear(sdl_);
+    area = {vp_.offsetX, vp_.offsetY, pw - 2 * vp_.offsetX, ph - 2 * vp_.offsetY};
   }
-  SDL_FRect area{vp_.offsetX, vp_.offsetY, pw - 2 * vp_.offsetX, ph - 2 * vp_.offsetY};
   SDL_SetRenderDrawColor(sdl_, Uint8(clear.r * 255), Uint8(clear.g * 255), Uint8(clear.b * 255), 255);
   SDL_RenderFillRectF(sdl_, &area);
 }

@@ -318,6 +318,7 @@ TEST(WindowCost, TheClearPaintsTheContentAndBlackBarsOverAnything) {
   };
   const Case cases[] = {
       {"no bars", 400, 240, {0, 0, 200, 120}},
+      {"bars of a rounding, under a pixel", 400.0004f, 240, {0, 0, 200, 120}},
       {"bars left and right", 100, 120, {50, 0, 100, 120}},
       {"bars above and below", 400, 120, {0, 30, 200, 60}},
   };
