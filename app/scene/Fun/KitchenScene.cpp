@@ -131,6 +131,10 @@ void KitchenScene::buildContent(const engine::SceneOptions&) {
     // freeze, hidden, put back) will never report a contact: the lock opens now instead.
     if (!touchAllowed && falling_ && !(falling_->body && falling_->body->enabled()))
       reopenLock(*falling_, false);
+    // One that has come to rest without a contact being reported (let go already lying where it
+    // stops) would keep the kitchen locked for good: at rest, it has landed.
+    else if (!touchAllowed && falling_ && !falling_->isFocus && !falling_->body->awake())
+      reopenLock(*falling_, true);
   });
   scroll_->setScrollWidth(kScrollWidth);
 }

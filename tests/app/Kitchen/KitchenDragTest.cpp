@@ -176,6 +176,22 @@ TEST(KitchenDrag, TheLockOpensWhenTheFallingBodyIsSwitchedOffBeforeAnyContact) {
   }
 }
 
+// Should no contact be reported for a let-go object (it lay where it stops), the lock still opens
+// once its body has come to rest, and the carry freeze is released as after a contact.
+TEST(KitchenDrag, TheLockOpensWhenTheFallingBodyComesToRestWithoutAReportedContact) {
+  Kitchen k;
+  KitchenObject* knife = k.object("knife");
+  knife->body->onContact = nullptr;  // no contact reaches the scene
+  k.carry(*knife, -200, -20);
+  ASSERT_FALSE(k.scene()->touchAllowed);
+  k.h.advance(300);
+  EXPECT_FALSE(k.scene()->touchAllowed);  // still falling
+  k.h.advance(4000);
+  EXPECT_FALSE(knife->body->awake());
+  EXPECT_TRUE(k.scene()->touchAllowed);
+  EXPECT_FALSE(knife->canListenForDisabledActions);
+}
+
 TEST(KitchenDrag, ADanglingReferenceIsSaidOnceAndSkipped) {
   Kitchen k;
   KitchenObject* knife = k.object("knife");
