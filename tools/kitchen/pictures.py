@@ -1,5 +1,5 @@
 # Writes the kitchen's picture recipes into assets/manifest/Kitchen.json from the records (sizes) and
-# the ground table (the background's floor and walls). Run after records.py.
+# the ground table (the background's floor and walls).
 import json, os
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 P = json.load(open(ROOT + '/resources/sceneWidgets/Kitchen/KitchenParameters.json'))
