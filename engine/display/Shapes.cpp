@@ -1,5 +1,6 @@
 #include "engine/display/Shapes.hpp"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/render/Renderer.hpp"
@@ -64,6 +65,11 @@ void Circle::draw(Renderer& r, const Affine& m, float alpha) const {
   drawPaint(r, paint, pts, true, m, alpha, blendMode);
 }
 
+uint64_t Line::Key::next() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
 Line::Line(float x1, float y1, float x2, float y2) {
   x = x1;
   y = y1;
@@ -96,7 +102,8 @@ bool Line::containsLocal(float gx, float gy) const {
 }
 
 void Line::draw(Renderer& r, const Affine& m, float alpha) const {
-  r.strokePolyline(points_, false, strokeWidth, m, strokeColor, alpha, blendMode, roundCaps);
+  // Points are only ever appended, which lets the renderer keep what is drawn of a long line.
+  r.strokeGrowingPolyline(key_.id, points_, strokeWidth, m, strokeColor, alpha, blendMode, roundCaps);
 }
 
 Polygon::Polygon(std::vector<Point> vertices) : vertices_(std::move(vertices)) {

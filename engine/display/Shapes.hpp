@@ -1,6 +1,7 @@
 #pragma once
 // Vector display objects: rectangles (rounded or not), circles, lines and filled polygons.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/display/DisplayObject.hpp"
@@ -71,7 +72,19 @@ class Line : public DisplayObject {
   void draw(Renderer& r, const Affine& toContent, float alpha) const override;
 
  private:
+  // Names the line to the renderer, which keeps what it drew of it; a copy is another line.
+  struct Key {
+    uint64_t id = next();
+    Key() = default;
+    Key(const Key&) : id(next()) {}
+    Key& operator=(const Key&) {
+      id = next();
+      return *this;
+    }
+    static uint64_t next();
+  };
   std::vector<Point> points_;
+  Key key_;
 };
 
 // A filled simple polygon; its vertices are placed so that the anchor applies to their bounds.

@@ -63,6 +63,8 @@ Renderer::~Renderer() {
     if (pg.tex) SDL_DestroyTexture(pg.tex);
   for (auto& [k, t] : kept_)
     if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [k, g] : growing_)
+    if (g.layer.tex) SDL_DestroyTexture(g.layer.tex);
 }
 
 namespace {
@@ -120,12 +122,14 @@ void Renderer::clearTarget(Color clear) {
 void Renderer::beginFrame(Color clear) {
   ++frame_;
   recording_ = false;
+  updateLayers();
   clearTarget(clear);
 }
 
 void Renderer::beginRecord(Color clear) {
   flushBatch();
   ++frame_;
+  updateLayers();
   recording_ = true;
   records_.clear();
   clips_.clear();
@@ -279,6 +283,16 @@ void Renderer::endFrame() {
     }
   }
   releasePending_ = false;
+  // A growing line's layer goes as soon as a frame does not draw the line: it is gone, hidden or
+  // done with, and one frame drawn whole makes the layer again.
+  for (auto it = growing_.begin(); it != growing_.end();) {
+    if (it->second.lastUsed < frame_) {
+      if (it->second.layer.tex) SDL_DestroyTexture(it->second.layer.tex);
+      it = growing_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   // Pixels of objects that are no longer drawn (an undone stroke, a removed layer) are let go.
   for (auto it = owned_.begin(); it != owned_.end();) {
     if (frame_ - it->second.lastUsed > 60) {
@@ -758,6 +772,8 @@ size_t Renderer::textureBytes() const {
   bytes += pages_.size() * size_t(kPageSize) * kPageSize * 4;
   for (const auto& [key, k] : kept_)
     if (k.tex) bytes += size_t(k.part.w) * size_t(k.part.h) * 4;
+  for (const auto& [key, g] : growing_)
+    if (g.layer.tex) bytes += size_t(g.layer.area.w) * size_t(g.layer.area.h) * 4;
   return bytes;
 }
 
@@ -1011,19 +1027,127 @@ void Renderer::fillPolygon(const std::vector<Point>& pts, const Affine& m, Color
   submit(v, nullptr, blend);
 }
 
+namespace {
+constexpr float kMinStep2 = 0.25f;  // half a pixel, squared
+
+bool far(Point a, Point b, float d2) {
+  float dx = b.x - a.x, dy = b.y - a.y;
+  return dx * dx + dy * dy >= d2;
+}
+
+float strokeHalf(const Affine& p, float width) {
+  float k = std::sqrt(std::fabs(p.a * p.d - p.b * p.c));
+  return std::max(0.5f, width * k * 0.5f);
+}
+
+// A stroke's points in pixels as drawn: the points kept (steps shorter than half a pixel
+// dropped), the last of which is the line's own last point.
+struct StrokePoints {
+  const std::vector<Point>& kept;
+  size_t n = 0;
+  Point last;
+  Point at(size_t i) const { return i + 1 == n ? last : kept[i]; }
+};
+
+// The triangles of a stroke, piece by piece: a box for each segment, and at each point a disc, a
+// short run-on of the segment before it, or nothing. Which a point gets depends only on its
+// neighbours, on the first point and on whether it belongs to the run of points at the end that
+// lie within a radius of the last one; so the pieces of a line that grows at its end stay as they
+// were, apart from the last few.
+class StrokeShape {
+ public:
+  StrokeShape(const StrokePoints& q, float half, bool roundJoins, SDL_Color col, std::vector<SDL_Vertex>& out)
+      : q_(q), half_(half), roundJoins_(roundJoins), joins_(roundJoins || half > 1.5f), col_(col), out_(out) {
+    segs_ = std::clamp(static_cast<int>(half), 6, 24);
+    constexpr float kTau = 6.2831853f;
+    for (int s = 0; s < segs_; ++s)
+      ring_[s] = {std::cos(kTau * s / segs_) * half, std::sin(kTau * s / segs_) * half};
+    straight_ = 0.5f / half;
+    tailStart_ = q.n - 1;
+    const Point end = q.at(q.n - 1);
+    while (tailStart_ > 0 && !far(q.at(tailStart_ - 1), end, half * half)) --tailStart_;
+  }
+  bool joins() const { return joins_; }
+  // The direction of the segment from point i (zero for one too short to have one).
+  Point dir(size_t i) const {
+    const Point a = q_.at(i), b = q_.at(i + 1);
+    float dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+    return len >= 1e-4f ? Point{dx / len, dy / len} : Point{0, 0};
+  }
+  void segment(size_t i) {
+    const Point d = dir(i);
+    if (d.x != 0 || d.y != 0) box(q_.at(i), q_.at(i + 1), d);
+  }
+  // What covers the gap that a turn at inner point i leaves between its two segments.
+  void join(size_t i) {
+    if (!joins_) return;
+    const Point o = q_.at(i), d1 = dir(i - 1), d2 = dir(i);
+    // A point within a radius of an end keeps its disc: the ends stay as round as a disc at
+    // every point made them. A turn of less than `straight_` leaves a gap narrower than half a
+    // pixel at the outer edge, which a short run-on of the segment before it fills; the run-on
+    // also covers the seam across the line where two nearly parallel ends meet.
+    const bool nearEnd = !roundJoins_ && (!far(o, q_.at(0), half_ * half_) || i >= tailStart_);
+    const bool bothHaveDirections = (d1.x != 0 || d1.y != 0) && (d2.x != 0 || d2.y != 0);
+    if (!nearEnd && bothHaveDirections &&
+        std::atan2(std::fabs(d1.x * d2.y - d1.y * d2.x), d1.x * d2.x + d1.y * d2.y) <= straight_) {
+      box(o, {o.x + d1.x * 0.5f, o.y + d1.y * 0.5f}, d1);
+      return;
+    }
+    disc(o);
+  }
+  // A disc at a point, as a polygon whose corners lie at fixed angles.
+  void disc(Point o) {
+    if (!joins_) return;
+    for (int s = 0; s < segs_; ++s) {
+      const Point& r0 = ring_[s];
+      const Point& r1 = ring_[(s + 1) % segs_];
+      tri(o, {o.x + r0.x, o.y + r0.y}, {o.x + r1.x, o.y + r1.y});
+    }
+  }
+
+ private:
+  void vert(Point a) { out_.push_back({{a.x, a.y}, col_, {0, 0}}); }
+  void tri(Point a, Point b, Point d) {
+    vert(a);
+    vert(b);
+    vert(d);
+  }
+  void box(Point a, Point b, Point d) {  // a to b, half a width either side of direction d
+    float nx = -d.y * half_, ny = d.x * half_;
+    Point a1{a.x + nx, a.y + ny}, a2{a.x - nx, a.y - ny}, b1{b.x + nx, b.y + ny}, b2{b.x - nx, b.y - ny};
+    tri(a1, b1, b2);
+    tri(a1, b2, a2);
+  }
+  const StrokePoints& q_;
+  float half_;
+  bool roundJoins_, joins_;
+  SDL_Color col_;
+  std::vector<SDL_Vertex>& out_;
+  int segs_ = 6;
+  Point ring_[24];
+  float straight_ = 0;
+  size_t tailStart_ = 0;
+};
+
+// Whether the end discs are drawn: round ends when asked; otherwise an end whose neighbour was
+// dropped as too near gets the disc that neighbour would have had.
+struct StrokeEnds {
+  bool front = false, back = false;
+};
+StrokeEnds strokeEnds(const std::vector<Point>& pts, const Affine& p, bool closed, bool roundJoins,
+                      bool secondDropped) {
+  const size_t n = pts.size();
+  const bool lastButOneDropped =
+      n > 2 && !far(p.apply(pts[n - 2].x, pts[n - 2].y), p.apply(pts[n - 1].x, pts[n - 1].y), kMinStep2);
+  return {roundJoins || (secondDropped && n > 2), !closed && (roundJoins || lastButOneDropped)};
+}
+}  // namespace
+
 void Renderer::strokePolyline(const std::vector<Point>& pts, bool closed, float width, const Affine& m,
                               Color c, float alpha, BlendMode blend, bool roundJoins) {
   if (pts.size() < 2 || width <= 0) return;
-  Affine p = vp_.toPixels() * m;
-  float k = std::sqrt(std::fabs(p.a * p.d - p.b * p.c));
-  float half = std::max(0.5f, width * k * 0.5f);
-  SDL_Color col = color(c, alpha);
-  const bool joins = roundJoins || half > 1.5f;
-  constexpr float kMinStep2 = 0.25f;  // half a pixel, squared
-  auto far = [](Point a, Point b, float d2) {
-    float dx = b.x - a.x, dy = b.y - a.y;
-    return dx * dx + dy * dy >= d2;
-  };
+  const Affine p = vp_.toPixels() * m;
+  const float half = strokeHalf(p, width);
   // The points in pixels, less the steps shorter than half a pixel: they change no pixel but
   // cost a segment and a join each (a finger's line grows by such steps). The last point stays.
   const size_t n = pts.size();
@@ -1040,73 +1164,227 @@ void Renderer::strokePolyline(const std::vector<Point>& pts, bool closed, float 
     if (i + 1 == n && q.size() > 1) q.back() = at;
   }
   if (q.size() == 1) q.push_back(p.apply(pts.back().x, pts.back().y));
-  const bool lastButOneDropped =
-      n > 2 && !far(p.apply(pts[n - 2].x, pts[n - 2].y), p.apply(pts[n - 1].x, pts[n - 1].y), kMinStep2);
-  secondDropped = secondDropped && n > 2;
   if (closed && far(q.back(), q.front(), 1e-8f)) q.push_back(q.front());
+  const StrokeEnds ends = strokeEnds(pts, p, closed, roundJoins, secondDropped);
+  const StrokePoints view{q, q.size(), q.back()};
+  strokeVerts_.clear();
+  StrokeShape shape(view, half, roundJoins, color(c, alpha), strokeVerts_);
+  for (size_t i = 0; i + 1 < q.size(); ++i) shape.segment(i);
+  if (ends.front) shape.disc(q.front());
+  if (ends.back) shape.disc(q.back());
+  for (size_t i = 1; i + 1 < q.size(); ++i) shape.join(i);
+  submit(strokeVerts_, nullptr, blend);
+}
 
-  std::vector<SDL_Vertex> v;
-  v.reserve(q.size() * (joins ? 24 : 6));
-  auto vert = [&](Point a) { v.push_back({{a.x, a.y}, col, {0, 0}}); };
-  auto tri = [&](Point a, Point b, Point d) {
-    vert(a);
-    vert(b);
-    vert(d);
-  };
-  // Each segment's direction (zero for a segment too short to have one).
-  std::vector<Point> dir(q.size() - 1);
-  for (size_t i = 0; i + 1 < q.size(); ++i) {
-    float dx = q[i + 1].x - q[i].x, dy = q[i + 1].y - q[i].y, len = std::sqrt(dx * dx + dy * dy);
-    if (len >= 1e-4f) dir[i] = {dx / len, dy / len};
+void Renderer::strokeGrowingPolyline(uint64_t key, const std::vector<Point>& pts, float width,
+                                     const Affine& m, Color c, float alpha, BlendMode blend,
+                                     bool roundJoins) {
+  if (pts.size() < 2 || width <= 0) return;
+  const Affine p = vp_.toPixels() * m;
+  const float half = strokeHalf(p, width);
+  GrowingStroke& g = growing_[key];
+  auto same = [](Point a, Point b) { return a.x == b.x && a.y == b.y; };
+  const bool placed = g.p.a == p.a && g.p.b == p.b && g.p.c == p.c && g.p.d == p.d && g.p.tx == p.tx &&
+                      g.p.ty == p.ty && g.half == half && g.roundJoins == roundJoins;
+  if (g.made == 0 || !placed || pts.size() < g.read || (g.read > 0 && !same(pts[g.read - 1], g.lastRead))) {
+    // Moved, resized or another line: started again.
+    if (g.layer.tex) SDL_DestroyTexture(g.layer.tex);
+    g = GrowingStroke{};
+    g.p = p;
+    g.half = half;
+    g.roundJoins = roundJoins;
+    g.made = frame_;
   }
-  auto box = [&](Point a, Point b, Point d) {  // a to b, half a width either side of direction d
-    float nx = -d.y * half, ny = d.x * half;
-    Point a1{a.x + nx, a.y + ny}, a2{a.x - nx, a.y - ny}, b1{b.x + nx, b.y + ny}, b2{b.x - nx, b.y - ny};
-    tri(a1, b1, b2);
-    tri(a1, b2, a2);
-  };
-  for (size_t i = 0; i + 1 < q.size(); ++i)
-    if (dir[i].x != 0 || dir[i].y != 0) box(q[i], q[i + 1], dir[i]);
-  if (!joins) {
-    submit(v, nullptr, blend);
+  g.lastUsed = frame_;
+  for (size_t i = g.read; i < pts.size(); ++i) {
+    const Point at = p.apply(pts[i].x, pts[i].y);
+    g.lastDropped = !g.kept.empty() && !far(g.kept.back(), at, kMinStep2);
+    if (!g.lastDropped) {
+      g.kept.push_back(at);
+      g.box.add(at.x, at.y);
+    } else if (i == 1) {
+      g.secondDropped = true;
+    }
+  }
+  g.read = pts.size();
+  g.lastRead = pts.back();
+  const Point last = g.lastDropped ? p.apply(pts.back().x, pts.back().y) : g.kept.back();
+  const StrokePoints q{g.kept, std::max<size_t>(g.kept.size(), 2), last};
+  Bounds reach = g.box;
+  reach.add(last.x, last.y);
+  reach = {reach.xMin - half, reach.yMin - half, reach.xMax + half, reach.yMax + half};
+  if (clippedOut() || offTarget(reach.xMin, reach.yMin, reach.xMax, reach.yMax)) return;
+  const SDL_Color col = color(c, alpha);
+  if (recording_) {
+    // The key and the number of points name the points, which only ever grow.
+    Hasher hh;
+    hh.add(key).add(p).add(half).add(roundJoins).add(pts.size()).add(last.x).add(last.y).add(col).add(blend);
+    record(hh.h, reach.xMin, reach.yMin, reach.xMax, reach.yMax);
     return;
   }
-
-  // A disc at a point hides the gap that a turn leaves between two segments, as a polygon whose
-  // corners lie at fixed angles.
-  const int segs = std::clamp(static_cast<int>(half), 6, 24);
-  constexpr float kTau = 6.2831853f;
-  Point ring[24];
-  for (int s = 0; s < segs; ++s)
-    ring[s] = {std::cos(kTau * s / segs) * half, std::sin(kTau * s / segs) * half};
-  auto disc = [&](Point o) {
-    for (int s = 0; s < segs; ++s) {
-      const Point& r0 = ring[s];
-      const Point& r1 = ring[(s + 1) % segs];
-      tri(o, {o.x + r0.x, o.y + r0.y}, {o.x + r1.x, o.y + r1.y});
+  const StrokeEnds ends = strokeEnds(pts, p, false, roundJoins, g.secondDropped);
+  strokeVerts_.clear();
+  StrokeShape shape(q, half, roundJoins, col, strokeVerts_);
+  // The layer gives the pixels that its triangles would only where they are opaque; a short line
+  // is drawn whole.
+  const bool layered = !g.layerless && col.a == 255 && blend == BlendMode::Normal && q.n >= kLayerMinPoints &&
+                       SDL_RenderTargetSupported(sdl_);
+  if (layered) {
+    // What later points cannot change goes into the layer when the next frame starts: the
+    // segments between points that stay (all kept points but the last, which a later point can
+    // replace), and the joins at points between such segments that can never belong to the run
+    // of points at the end, since a point further on lies two radii away from them.
+    const size_t stable = g.kept.size() - 1;          // points [0, stable) stay
+    const size_t cap = stable >= 1 ? stable - 1 : 0;  // segments and joins before it stay
+    g.segs = cap;
+    const float apart = 4 * half * half;
+    while (g.joins < cap) {
+      if (shape.joins() && !roundJoins) {
+        g.scan = std::max(g.scan, g.joins + 1);
+        while (g.scan < stable && !far(g.kept[g.scan], g.kept[g.joins], apart)) ++g.scan;
+        if (g.scan >= stable) break;  // asked again when more points stay
+      }
+      ++g.joins;
+      g.scan = 0;
     }
-  };
-  // Round ends when asked. Otherwise a point within a radius of an end gets its disc, which
-  // rounds that end as a disc at every point always did; a step dropped next to an end leaves
-  // its disc to the end itself.
-  if (roundJoins || secondDropped) disc(q.front());
-  if (!closed && (roundJoins || lastButOneDropped)) disc(q.back());
-  // A turn of less than this leaves a gap narrower than half a pixel at the outer edge, which a
-  // short continuation of the segment before it fills; the continuation also covers the seam
-  // across the line where two nearly parallel ends meet, where pixels could fall between them.
-  const float straight = 0.5f / half, half2 = half * half;
-  for (size_t i = 1; i + 1 < q.size(); ++i) {
-    const Point o = q[i], d1 = dir[i - 1], d2 = dir[i];
-    const bool nearEnd = !roundJoins && (!far(o, q.front(), half2) || !far(o, q.back(), half2));
-    const bool bothHaveDirections = (d1.x != 0 || d1.y != 0) && (d2.x != 0 || d2.y != 0);
-    if (!nearEnd && bothHaveDirections &&
-        std::atan2(std::fabs(d1.x * d2.y - d1.y * d2.x), d1.x * d2.x + d1.y * d2.y) <= straight) {
-      box(o, {o.x + d1.x * 0.5f, o.y + d1.y * 0.5f}, d1);
+    g.frontDisc = ends.front;
+    g.layerWanted = frame_;
+  }
+  const Layer& layer = g.layer;
+  if (layered && layer.tex && layer.used.w > 0 && layer.used.h > 0) {
+    const SDL_Rect& used = layer.used;
+    const SDL_Rect src{used.x - layer.area.x, used.y - layer.area.y, used.w, used.h};
+    if (!software_) {
+      const float x0 = float(used.x), y0 = float(used.y), x1 = x0 + float(used.w), y1 = y0 + float(used.h);
+      const float u0 = float(src.x) / float(layer.area.w), v0 = float(src.y) / float(layer.area.h);
+      const float u1 = float(src.x + src.w) / float(layer.area.w),
+                  v1 = float(src.y + src.h) / float(layer.area.h);
+      const SDL_Vertex quad[6] = {{{x0, y0}, col, {u0, v0}}, {{x1, y0}, col, {u1, v0}},
+                                  {{x0, y1}, col, {u0, v1}}, {{x1, y0}, col, {u1, v0}},
+                                  {{x1, y1}, col, {u1, v1}}, {{x0, y1}, col, {u0, v1}}};
+      queueTriangles(quad, 6, layer.tex, BlendMode::Normal);
+    } else {
+      SDL_SetTextureBlendMode(layer.tex, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(layer.tex, col.r, col.g, col.b);
+      SDL_RenderCopy(sdl_, layer.tex, &src, &used);
+    }
+  }
+  // The rest as it is now: all of it without a layer.
+  const bool inLayer = layered && layer.tex;
+  const size_t segs = inLayer ? layer.segs : 0, joins = inLayer ? layer.joins : 1;
+  for (size_t i = segs; i + 1 < q.n; ++i) shape.segment(i);
+  if (ends.front && !(inLayer && layer.frontDone)) shape.disc(q.at(0));
+  if (ends.back) shape.disc(last);
+  for (size_t i = joins; i + 1 < q.n; ++i) shape.join(i);
+  submit(strokeVerts_, nullptr, blend);
+}
+
+void Renderer::updateLayers() {
+  for (auto& [key, g] : growing_) {
+    // Only for a line drawn in the frame before that stays where it was drawn.
+    Layer& layer = g.layer;
+    if (g.layerless || g.layerWanted != frame_ - 1 ||
+        (layer.tex && layer.segs == g.segs && layer.joins == g.joins && layer.frontDone))
+      continue;
+    const StrokePoints q{g.kept, g.kept.size(), g.kept.back()};
+    layerVerts_.clear();
+    StrokeShape white(q, g.half, g.roundJoins, SDL_Color{255, 255, 255, 255}, layerVerts_);
+    Layer next = layer;
+    if (!next.frontDone && g.frontDisc) white.disc(q.at(0));
+    next.frontDone = true;
+    for (; next.segs < g.segs; ++next.segs) white.segment(next.segs);
+    for (; next.joins < g.joins; ++next.joins) white.join(next.joins);
+    if (!drawIntoLayer(next, layerVerts_)) {
+      // No layer to be had: this line is drawn whole from now on.
+      if (next.tex) SDL_DestroyTexture(next.tex);
+      g.layer = Layer{};
+      g.layerless = true;
       continue;
     }
-    disc(o);
+    g.layer = next;
   }
-  submit(v, nullptr, blend);
+}
+
+bool Renderer::drawIntoLayer(Layer& layer, std::vector<SDL_Vertex>& v) {
+  const SDL_Rect out = outputArea();
+  SDL_Rect need{0, 0, 0, 0};
+  if (!v.empty()) {
+    float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+    for (const auto& t : v) {
+      x0 = std::min(x0, t.position.x), x1 = std::max(x1, t.position.x);
+      y0 = std::min(y0, t.position.y), y1 = std::max(y1, t.position.y);
+    }
+    need = {static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1, 0, 0};
+    need.w = static_cast<int>(std::ceil(x1)) + 1 - need.x;
+    need.h = static_cast<int>(std::ceil(y1)) + 1 - need.y;
+    if (!SDL_IntersectRect(&need, &out, &need)) need = SDL_Rect{0, 0, 0, 0};  // nothing of it shows
+  }
+  if (layer.tex && need.w == 0) return true;
+  SDL_Rect inside;
+  const bool fits = layer.tex && need.w > 0 && SDL_IntersectRect(&need, &layer.area, &inside) &&
+                    inside.w == need.w && inside.h == need.h;
+  flushBatch();  // what was asked before is drawn first
+  SDL_Texture* frame = SDL_GetRenderTarget(sdl_);
+  if (!fits) {
+    // A larger layer, with room to grow into, keeps what the old one holds.
+    SDL_Rect want = need.w > 0 ? need : SDL_Rect{out.x, out.y, 1, 1};
+    if (layer.tex) SDL_UnionRect(&want, &layer.area, &want);
+    const int mx = 32 + want.w / 4, my = 32 + want.h / 4;
+    want = {want.x - mx, want.y - my, want.w + 2 * mx, want.h + 2 * my};
+    if (!SDL_IntersectRect(&want, &out, &want)) return false;
+    int64_t others = 0;
+    for (const auto& [k, o] : growing_)
+      if (o.layer.tex && o.layer.tex != layer.tex) others += int64_t(o.layer.area.w) * o.layer.area.h;
+    if (others + int64_t(want.w) * want.h > 2 * int64_t(out.w) * out.h) return false;
+    SDL_Texture* tex =
+        SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, want.w, want.h);
+    if (!tex || SDL_SetRenderTarget(sdl_, tex) != 0) {
+      if (tex) SDL_DestroyTexture(tex);
+      SDL_SetRenderTarget(sdl_, frame);
+      restoreClip();
+      return false;
+    }
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 0);
+    SDL_RenderClear(sdl_);
+    if (layer.tex) {
+      const SDL_Rect at{layer.area.x - want.x, layer.area.y - want.y, layer.area.w, layer.area.h};
+      SDL_SetTextureBlendMode(layer.tex, SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(layer.tex, 255, 255, 255);
+      SDL_RenderCopy(sdl_, layer.tex, nullptr, &at);
+      SDL_DestroyTexture(layer.tex);
+    }
+    layer.tex = tex;
+    layer.area = want;
+  } else if (SDL_SetRenderTarget(sdl_, layer.tex) != 0) {
+    SDL_SetRenderTarget(sdl_, frame);
+    restoreClip();
+    return false;
+  }
+  if (need.w > 0) {
+    // Whole pixels apart, the triangles cover the same pixels in the layer as in the frame.
+    for (auto& t : v) {
+      t.position.x -= float(layer.area.x);
+      t.position.y -= float(layer.area.y);
+    }
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(sdl_, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    if (layer.used.w > 0 && layer.used.h > 0)
+      SDL_UnionRect(&layer.used, &need, &layer.used);
+    else
+      layer.used = need;
+  }
+  SDL_SetRenderTarget(sdl_, frame);
+  restoreClip();
+  return true;
+}
+
+void Renderer::restoreClip() {
+  if (!clips_.empty() && clips_.back().w > 0 && clips_.back().h > 0)
+    SDL_RenderSetClipRect(sdl_, &clips_.back());
+  else
+    SDL_RenderSetClipRect(sdl_, nullptr);
 }
 
 void Renderer::drawText(const TextStyle& style, const std::string& text, const Affine& m, float w, float h,

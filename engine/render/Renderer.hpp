@@ -99,6 +99,15 @@ class Renderer {
   void fillPolygon(const std::vector<Point>& pts, const Affine& m, Color c, float alpha, BlendMode blend);
   void strokePolyline(const std::vector<Point>& pts, bool closed, float width, const Affine& m, Color c,
                       float alpha, BlendMode blend, bool roundJoins = false);
+  // An open polyline that only ever grows at its end, such as the line a finger draws: the same
+  // pixels as strokePolyline, but what later points can no longer change is kept in a layer of
+  // this renderer's while the line is drawn in the same place frame after frame, so that a frame
+  // draws the layer and the newest few segments whatever the line's length. `key` names the line
+  // for as long as it lives and never another one; its points may only be appended to. The layer
+  // holds coverage, not colour, so a change of colour keeps it; it goes when the line moves, is
+  // not drawn in a frame, or its points are not those it was made from.
+  void strokeGrowingPolyline(uint64_t key, const std::vector<Point>& pts, float width, const Affine& m,
+                             Color c, float alpha, BlendMode blend, bool roundJoins = false);
   // Text in the box (0, 0, w, h), aligned within the box's width.
   void drawText(const TextStyle& style, const std::string& text, const Affine& m, float w, float h, Color c,
                 float alpha, BlendMode blend);
@@ -291,6 +300,44 @@ class Renderer {
   std::unordered_map<const void*, OwnedTexture> owned_;
   std::unordered_map<const void*, KeptPixels> kept_;
   std::vector<std::unique_ptr<OffscreenTarget>> scratch_;
+  // A layer of a growing polyline's: white where the line covers, clear elsewhere. It holds the
+  // first point's disc once frontDone, the segments [0, segs) and the joins at points [1, joins).
+  struct Layer {
+    SDL_Texture* tex = nullptr;
+    SDL_Rect area{0, 0, 0, 0};  // its pixels in the target
+    SDL_Rect used{0, 0, 0, 0};  // the part of them drawn into
+    size_t segs = 0, joins = 1;
+    bool frontDone = false;
+  };
+  // What a growing polyline's layer is made from (see strokeGrowingPolyline).
+  struct GrowingStroke {
+    Affine p;  // content units to pixels
+    float half = 0;
+    bool roundJoins = false;
+    int64_t made = 0, lastUsed = 0;  // frames
+    size_t read = 0;                 // points of the line read so far
+    Point lastRead;                  // the last of them, to tell another line
+    std::vector<Point> kept;         // the points read, in pixels, less the steps too short to show
+    Bounds box;                      // of the kept points
+    bool lastDropped = false, secondDropped = false, frontDisc = false;
+    // The segments [0, segs) and joins at points [1, joins) that later points cannot change;
+    // scan is how far the search for a point two radii from the next join has got.
+    size_t segs = 0, joins = 1, scan = 0;
+    int64_t layerWanted = 0;  // the last frame that drew the line in a way a layer can serve
+    Layer layer;
+    bool layerless = false;  // no layer could be had: drawn whole
+  };
+  static constexpr size_t kLayerMinPoints = 64;
+  // Draws triangles (white, in the target's pixels) into a layer, made or grown to hold them;
+  // false when no layer can be had (no memory, or the layers would hold more than two screens
+  // of pixels).
+  bool drawIntoLayer(Layer& layer, std::vector<SDL_Vertex>& v);
+  // Brings the layers of the lines drawn in the frame before up to date, before the frame draws
+  // anything, so that drawing into them never splits a frame's own drawing.
+  void updateLayers();
+  void restoreClip();
+  std::unordered_map<uint64_t, GrowingStroke> growing_;
+  std::vector<SDL_Vertex> strokeVerts_, layerVerts_;  // kept between strokes: no allocation a frame
 };
 
 // An RGBA surface in memory with its own software renderer. Drawing into it composites with
