@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/core/SharedLibrary.hpp"
 #include "engine/platform/Console.hpp"
 
 namespace engine {
@@ -84,21 +85,54 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return t->stopping && *t->stopping ? 1 : 0;
 }
 
-void curlGlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl's functions, from the library opened on the first transfer (engine/core/SharedLibrary.hpp).
+struct Curl {
+  decltype(&::curl_global_init) globalInit = nullptr;
+  decltype(&::curl_easy_init) init = nullptr;
+  decltype(&::curl_easy_setopt) setopt = nullptr;
+  decltype(&::curl_easy_perform) perform = nullptr;
+  decltype(&::curl_easy_getinfo) getinfo = nullptr;
+  decltype(&::curl_easy_cleanup) cleanup = nullptr;
+  decltype(&::curl_easy_strerror) strerror = nullptr;
+  decltype(&::curl_slist_append) slistAppend = nullptr;
+  decltype(&::curl_slist_free_all) slistFreeAll = nullptr;
+  bool ready = false;
+  std::string error;
+};
+
+// Opened and initialised once, by whichever worker gets there first (the others wait for it).
+// When the library cannot be opened every transfer fails with the reason, as it would offline.
+const Curl& curl() {
+  static const Curl api = [] {
+    Curl c;
+    SharedLibrary lib("libcurl.so.4");
+    bool ok = lib.bind(c.globalInit, "curl_global_init") && lib.bind(c.init, "curl_easy_init") &&
+              lib.bind(c.setopt, "curl_easy_setopt") && lib.bind(c.perform, "curl_easy_perform") &&
+              lib.bind(c.getinfo, "curl_easy_getinfo") && lib.bind(c.cleanup, "curl_easy_cleanup") &&
+              lib.bind(c.strerror, "curl_easy_strerror") && lib.bind(c.slistAppend, "curl_slist_append") &&
+              lib.bind(c.slistFreeAll, "curl_slist_free_all");
+    if (ok && c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      ok = false;
+      c.error = "libcurl did not start";
+    } else if (!ok) {
+      c.error = "no HTTP library (" + lib.error() + ")";
+    }
+    c.ready = ok;
+    return c;
+  }();
+  return api;
 }
 
-void commonOptions(CURL* c, int64_t timeoutMs, Transfer& t) {
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+void commonOptions(const Curl& api, CURL* c, int64_t timeoutMs, Transfer& t) {
+  api.setopt(c, CURLOPT_NOSIGNAL, 1L);
+  api.setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  api.setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  api.setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  api.setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  api.setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+  api.setopt(c, CURLOPT_NOPROGRESS, 0L);
+  api.setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+  api.setopt(c, CURLOPT_XFERINFODATA, &t);
 }
 
 HttpResponse perform(const HttpRequest& req, int64_t timeoutMs, const std::atomic<bool>* stopping) {
@@ -120,6 +154,8 @@ HttpResponse perform(const HttpRequest& req, int64_t timeoutMs, const std::atomi
       return fail("invalid header");
   if (req.method.empty() || hasLineBreak(req.method) || req.method.find(' ') != std::string::npos)
     return fail("invalid method");
+  const Curl& api = curl();
+  if (!api.ready) return fail(api.error);
 
   Transfer t{&resp};
   t.stopping = stopping;
@@ -151,17 +187,17 @@ HttpResponse perform(const HttpRequest& req, int64_t timeoutMs, const std::atomi
     uploadSize = static_cast<curl_off_t>(size);
   }
 
-  CURL* c = curl_easy_init();
+  CURL* c = api.init();
   char errbuf[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(c, CURLOPT_URL, req.url.c_str());
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
-  commonOptions(c, timeoutMs, t);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &t);
+  api.setopt(c, CURLOPT_URL, req.url.c_str());
+  api.setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+  commonOptions(api, c, timeoutMs, t);
+  api.setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+  api.setopt(c, CURLOPT_MAXREDIRS, 5L);
+  api.setopt(c, CURLOPT_WRITEFUNCTION, onBody);
+  api.setopt(c, CURLOPT_WRITEDATA, &t);
+  api.setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+  api.setopt(c, CURLOPT_HEADERDATA, &t);
 
   std::string method = req.method;
   std::transform(method.begin(), method.end(), method.begin(),
@@ -169,20 +205,20 @@ HttpResponse perform(const HttpRequest& req, int64_t timeoutMs, const std::atomi
   bool sendsBody =
       req.uploadFile || !req.body.empty() || method == "POST" || method == "PUT" || method == "PATCH";
   if (method == "GET" && !sendsBody) {
-    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    api.setopt(c, CURLOPT_HTTPGET, 1L);
   } else if (method == "HEAD") {
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    api.setopt(c, CURLOPT_NOBODY, 1L);
   } else {
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    api.setopt(c, CURLOPT_POST, 1L);
     if (req.uploadFile) {
-      curl_easy_setopt(c, CURLOPT_READFUNCTION, onRead);
-      curl_easy_setopt(c, CURLOPT_READDATA, &t);
-      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, uploadSize);
+      api.setopt(c, CURLOPT_READFUNCTION, onRead);
+      api.setopt(c, CURLOPT_READDATA, &t);
+      api.setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, uploadSize);
     } else {
-      curl_easy_setopt(c, CURLOPT_POSTFIELDS, req.body.data());
-      curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+      api.setopt(c, CURLOPT_POSTFIELDS, req.body.data());
+      api.setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
     }
-    if (method != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (method != "POST") api.setopt(c, CURLOPT_CUSTOMREQUEST, method.c_str());
   }
 
   curl_slist* headers = nullptr;
@@ -190,18 +226,18 @@ HttpResponse perform(const HttpRequest& req, int64_t timeoutMs, const std::atomi
   for (const auto& h : req.headers) {
     if (lower(h.name) == "content-type") hasContentType = true;
     std::string line = h.value.empty() ? h.name + ";" : h.name + ": " + h.value;
-    headers = curl_slist_append(headers, line.c_str());
+    headers = api.slistAppend(headers, line.c_str());
   }
   // The body goes as given: no invented form content type, no 100-continue round trip.
-  if (!hasContentType) headers = curl_slist_append(headers, "Content-Type:");
-  headers = curl_slist_append(headers, "Expect:");
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+  if (!hasContentType) headers = api.slistAppend(headers, "Content-Type:");
+  headers = api.slistAppend(headers, "Expect:");
+  api.setopt(c, CURLOPT_HTTPHEADER, headers);
 
-  CURLcode code = curl_easy_perform(c);
+  CURLcode code = api.perform(c);
   long status = 0;
-  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(c);
-  curl_slist_free_all(headers);
+  api.getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+  api.cleanup(c);
+  api.slistFreeAll(headers);
   if (t.in) std::fclose(t.in);
 
   bool fileOk = false;
@@ -222,7 +258,7 @@ HttpResponse perform(const HttpRequest& req, int64_t timeoutMs, const std::atomi
     else if (t.writeFailed)
       why = "cannot write the download";
     else
-      why = errbuf[0] ? errbuf : curl_easy_strerror(code);
+      why = errbuf[0] ? errbuf : api.strerror(code);
     return fail(why);
   }
   resp.status = status;
@@ -240,16 +276,18 @@ HttpResponse perform(const HttpRequest& req, int64_t timeoutMs, const std::atomi
 
 bool connectOnly(const std::string& host, int64_t timeoutMs, const std::atomic<bool>* stopping) {
   if (host.empty() || host.find_first_of("/?#@ \r\n") != std::string::npos) return false;
+  const Curl& api = curl();
+  if (!api.ready) return false;
   HttpResponse unused;
   Transfer t{&unused};
   t.stopping = stopping;
-  CURL* c = curl_easy_init();
+  CURL* c = api.init();
   std::string url = "http://" + host + "/";
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  commonOptions(c, timeoutMs, t);
-  curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
-  CURLcode code = curl_easy_perform(c);
-  curl_easy_cleanup(c);
+  api.setopt(c, CURLOPT_URL, url.c_str());
+  commonOptions(api, c, timeoutMs, t);
+  api.setopt(c, CURLOPT_CONNECT_ONLY, 1L);
+  CURLcode code = api.perform(c);
+  api.cleanup(c);
   return code == CURLE_OK;
 }
 
@@ -292,7 +330,6 @@ std::string urlEncode(const std::string& text) {
 
 CurlHttpClient::CurlHttpClient(Runtime& rt, int64_t defaultTimeoutMs, int workers)
     : rt_(rt), defaultTimeoutMs_(defaultTimeoutMs), stopping_(std::make_shared<std::atomic<bool>>(false)) {
-  curlGlobalInit();
   for (int i = 0; i < std::max(1, workers); ++i) workers_.emplace_back([this] { workerLoop(); });
 }
 
