@@ -3,6 +3,7 @@
 #include "app/AppSettings.hpp"
 #include "app/config.hpp"
 #include "app/scene/Splash.hpp"
+#include "engine/files/Paths.hpp"
 #include "engine/platform/Console.hpp"
 #include "engine/settings/Settings.hpp"
 
@@ -40,6 +41,12 @@ engine::EngineOptions engineOptions(const HostOptions& o, const engine::Settings
   e.width = o.width;
   e.height = o.height;
   e.title = config::kAppName;
+  if (!o.headless) {
+    auto env = environmentOf(o);
+    fs::path cache = engine::userCacheFolder(env("XDG_CACHE_HOME").value_or(""), env("HOME").value_or(""),
+                                             config::kAppFolder);
+    if (!cache.empty()) e.composeCache = cache / "compose";
+  }
   return e;
 }
 

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/ComposeCache.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/widgets/TextField.hpp"
 
@@ -79,8 +80,11 @@ Engine::Engine(EngineOptions opts, Files& files) : opts_(std::move(opts)), files
     SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
-    std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
+  {
+    ComposeCacheScope composeCache(opts_.headless ? std::filesystem::path() : opts_.composeCache);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0)
+      std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
+  }
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
   if (!TTF_WasInit()) TTF_Init();
 

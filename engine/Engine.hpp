@@ -53,6 +53,9 @@ struct EngineOptions {
   bool compareFrames = false;
   std::string title;  // the window's title
   Color background{1, 1, 1, 1};
+  // Where the window system may keep what it compiles from the keyboard's compose table between
+  // starts (engine/platform/ComposeCache.hpp); empty: nowhere.
+  std::filesystem::path composeCache;
 };
 
 class Stage : public Group {

@@ -45,6 +45,16 @@ fs::path userConfigFolder(const std::string& xdgConfigHome, const std::string& h
   return config / folder;
 }
 
+fs::path userCacheFolder(const std::string& xdgCacheHome, const std::string& home,
+                         const std::string& folder) {
+  fs::path cache = xdgCacheHome;
+  if (cache.empty() || !cache.is_absolute()) {
+    if (home.empty() || !fs::path(home).is_absolute()) return {};
+    cache = fs::path(home) / ".cache";
+  }
+  return cache / folder;
+}
+
 std::optional<std::string> readWholeFile(const fs::path& file) {
   std::error_code ec;
   if (fs::is_directory(file, ec)) return std::nullopt;

@@ -21,6 +21,9 @@ fs::path userDataFolder(const std::string& xdgDataHome, const std::string& home,
 // The same in the user's config folder: $XDG_CONFIG_HOME/folder, or ~/.config/folder.
 fs::path userConfigFolder(const std::string& xdgConfigHome, const std::string& home,
                           const std::string& folder);
+// The same in the user's cache folder: $XDG_CACHE_HOME/folder, or ~/.cache/folder; empty when
+// neither names a place.
+fs::path userCacheFolder(const std::string& xdgCacheHome, const std::string& home, const std::string& folder);
 
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const fs::path& file);

@@ -100,6 +100,14 @@ TEST(SettingsTest, UserConfigFolderFollowsXdgConfigHome) {
   EXPECT_EQ(userConfigFolder("", "", "app"), fs::path("./.config/app"));
 }
 
+TEST(SettingsTest, UserCacheFolderFollowsXdgCacheHomeAndIsNoneWithoutAHome) {
+  EXPECT_EQ(userCacheFolder("/cache", "/home/u", "app"), fs::path("/cache/app"));
+  EXPECT_EQ(userCacheFolder("", "/home/u", "app"), fs::path("/home/u/.cache/app"));
+  EXPECT_EQ(userCacheFolder("relative/ignored", "/home/u", "app"), fs::path("/home/u/.cache/app"));
+  EXPECT_EQ(userCacheFolder("", "", "app"), fs::path());
+  EXPECT_EQ(userCacheFolder("", "relative/home", "app"), fs::path());
+}
+
 TEST(SettingsTest, BadInputGivesALineAndDefaultsAndNeverShowsASecret) {
   TempDir tmp;
   struct Case {
