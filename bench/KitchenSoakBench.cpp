@@ -12,30 +12,21 @@
 #include <map>
 #include <random>
 
+#include "app/Kitchen/KitchenDrops.hpp"
 #include "app/scene/Fun/KitchenScene.hpp"
 #include "app/sceneWidgets/Kitchen/InteractiveObject.hpp"
-#include "app/sceneWidgets/Kitchen/SpriteAnimation.hpp"
 #include "bench/BenchApp.hpp"
 #include "engine/headless/Driver.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/physics/Physics.hpp"
-#include "engine/widgets/ScrollView.hpp"
 
 using app::KitchenScene;
 using app::kitchen::InteractiveObject;
 using app::kitchen::KitchenObject;
-using app::kitchen::SpriteAnimation;
 
 namespace {
 
 constexpr int kRounds = 20000;
-
-bool takeable(const KitchenObject& o) {
-  if (!o.isVisible || o.isPuttedIntoDusbin || o.xScale < 0.01f) return false;
-  if (auto* i = dynamic_cast<const InteractiveObject*>(&o)) return i->enabled && !i->isSticker();
-  if (auto* s = dynamic_cast<const SpriteAnimation*>(&o)) return s->dragEnabled();
-  return false;
-}
 
 }  // namespace
 
@@ -84,33 +75,20 @@ static void BM_KitchenSoak(benchmark::State& state) {
       }
       std::vector<KitchenObject*> movable;
       for (const auto& o : scene->registry().getObjects())
-        if (takeable(*o)) movable.push_back(o.get());
+        if (kitchentest::takeable(*o)) movable.push_back(o.get());
       if (movable.empty()) {
         rt.advance(500);
         continue;
       }
       KitchenObject* o = movable[rng() % movable.size()];
-      engine::scrollIntoView(*o);
-      engine::Point from = o->parent()->localToContent(o->x, o->y);
-      if (auto* s = dynamic_cast<SpriteAnimation*>(o)) {
-        const engine::Bounds b = s->drawnBounds();
-        from = {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-      }
+      const engine::Point from = kitchentest::grabPoint(*o);
       // Under the home button the finger would leave the kitchen.
       if (engine::DisplayObject* home = engine::findShownById(e.stage(), "home");
           home && home->contentBounds().contains(from.x, from.y))
         continue;
-      const float w = e.contentWidth(), hh = e.contentHeight();
-      const engine::Point to{std::clamp(from.x + uniform(-500, 500), 2.0f, w - 2),
-                             std::clamp(from.y + uniform(-300, 300), 2.0f, hh - 2)};
-      touch.inject(engine::TouchEvent::Began, from.x, from.y);
-      rt.advance(34);
-      for (int i = 1; i <= 5; ++i) {
-        touch.inject(engine::TouchEvent::Moved, from.x + (to.x - from.x) * i / 5,
-                     from.y + (to.y - from.y) * i / 5);
-        rt.advance(34);
-      }
-      touch.inject(engine::TouchEvent::Ended, to.x, to.y);
+      const engine::Point to = kitchentest::dropPoint(from, uniform, e.contentWidth(), e.contentHeight());
+      kitchentest::dragInFiveMoves(
+          touch, [&](engine::Ms ms) { rt.advance(ms); }, from, to);
       ++drops;
       int waited = 0;
       while (!scene->touchAllowed && waited < 10000) {

@@ -8,31 +8,18 @@
 #include <algorithm>
 #include <random>
 
+#include "app/Kitchen/KitchenDrops.hpp"
 #include "app/scene/Fun/KitchenScene.hpp"
 #include "app/sceneWidgets/Kitchen/InteractiveObject.hpp"
-#include "app/sceneWidgets/Kitchen/SpriteAnimation.hpp"
 #include "engine/input/Touch.hpp"
 #include "engine/physics/Physics.hpp"
-#include "engine/widgets/ScrollView.hpp"
 #include "support/AppHarness.hpp"
 
 using app::KitchenScene;
 using app::kitchen::InteractiveObject;
 using app::kitchen::KitchenObject;
-using app::kitchen::SpriteAnimation;
 
-namespace {
-
-// What a finger can take now: a shown picture object that takes touches, or a sprite whose drag
-// is on, neither of them away in the dustbin.
-bool takeable(const KitchenObject& o) {
-  if (!o.isVisible || o.isPuttedIntoDusbin || o.xScale < 0.01f) return false;
-  if (auto* i = dynamic_cast<const InteractiveObject*>(&o)) return i->enabled && !i->isSticker();
-  if (auto* s = dynamic_cast<const SpriteAnimation*>(&o)) return s->dragEnabled();
-  return false;
-}
-
-}  // namespace
+using kitchentest::takeable;
 
 TEST(KitchenSoak, SeededDragsAndDropsNeverLoseABodyOrLeaveTheKitchenLocked) {
   apptest::Harness h;
@@ -58,27 +45,15 @@ TEST(KitchenSoak, SeededDragsAndDropsNeverLoseABodyOrLeaveTheKitchenLocked) {
       if (takeable(*o)) movable.push_back(o.get());
     ASSERT_FALSE(movable.empty());
     KitchenObject* o = movable[rng() % movable.size()];
-    engine::scrollIntoView(*o);
-    engine::Point from = o->parent()->localToContent(o->x, o->y);
-    if (auto* s = dynamic_cast<SpriteAnimation*>(o)) {
-      const engine::Bounds b = s->drawnBounds();
-      from = {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
-    }
+    const engine::Point from = kitchentest::grabPoint(*o);
     // Something lying under the home button is left where it is: the finger would go home.
     if (engine::DisplayObject* home = h.find("home"); home && home->contentBounds().contains(from.x, from.y))
       continue;
     // Anywhere a finger can reach: on the screen.
-    const float w = h.engine->contentWidth(), hh = h.engine->contentHeight();
-    const engine::Point to{std::clamp(from.x + uniform(-500, 500), 2.0f, w - 2),
-                           std::clamp(from.y + uniform(-300, 300), 2.0f, hh - 2)};
-    touch.inject(engine::TouchEvent::Began, from.x, from.y);
-    h.advance(34);
-    for (int i = 1; i <= 5; ++i) {
-      touch.inject(engine::TouchEvent::Moved, from.x + (to.x - from.x) * i / 5,
-                   from.y + (to.y - from.y) * i / 5);
-      h.advance(34);
-    }
-    touch.inject(engine::TouchEvent::Ended, to.x, to.y);
+    const engine::Point to =
+        kitchentest::dropPoint(from, uniform, h.engine->contentWidth(), h.engine->contentHeight());
+    kitchentest::dragInFiveMoves(
+        touch, [&](engine::Ms ms) { h.advance(ms); }, from, to);
     last = o->id + " from " + std::to_string(from.x) + "," + std::to_string(from.y) + " to " +
            std::to_string(to.x) + "," + std::to_string(to.y);
 
